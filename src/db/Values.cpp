@@ -1,0 +1,148 @@
+#include "db/Values.h"
+
+#include <QLocale>
+#include <cmath>
+
+#include "db/Error.h"
+
+namespace db::values {
+
+namespace {
+
+[[noreturn]] void notConvertible(const QString& text, const QString& column, const char* what) {
+    throw Error(QStringLiteral("“%1”不是字段 %2 的有效%3。").arg(text, column, QString::fromUtf8(what)));
+}
+
+bool parseNumber(const QString& text, double* out) {
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    if (ok && std::isfinite(value)) *out = value;
+    return ok && std::isfinite(value);
+}
+
+QDateTime parseDateTime(const QString& text) {
+    const QString t = text.trimmed();
+    for (const char* format : {"yyyy-MM-dd hh:mm:ss", "yyyy-MM-ddThh:mm:ss", "yyyy-MM-dd hh:mm", "yyyy-MM-dd",
+                               "yyyy-MM-ddThh:mm:ss.zzz", "yyyy-MM-dd hh:mm:ss.zzz"}) {
+        const QDateTime value = QDateTime::fromString(t, QLatin1String(format));
+        if (value.isValid()) return value;
+    }
+    return {};
+}
+
+}  // namespace
+
+QString formatNumber(double value) {
+    if (value == std::floor(value) && std::fabs(value) < 1e15) return QString::number(qint64(value));
+    QString text = QString::number(value, 'f', 10);
+    while (text.endsWith(u'0')) text.chop(1);
+    if (text.endsWith(u'.')) text.chop(1);
+    // Keep at most 15 significant digits, so that 0.1 + 0.2 reads as 0.3.
+    const QString shortest = QString::number(value, 'g', 15);
+    if (!shortest.contains(u'e') && shortest.size() <= text.size()) return shortest;
+    return text;
+}
+
+QString toText(const QVariant& value, ValueKind kind) {
+    if (value.isNull()) return {};
+    switch (kind) {
+        case ValueKind::Float:
+        case ValueKind::Integer: {
+            bool ok = false;
+            const double number = value.toDouble(&ok);
+            return ok ? formatNumber(number) : value.toString();
+        }
+        case ValueKind::Boolean: return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+        case ValueKind::DateTime:
+            if (value.metaType().id() == QMetaType::QDateTime) return value.toDateTime().toString(kDateTimeFormat);
+            return value.toString();
+        case ValueKind::Text:
+            if (value.metaType().id() == QMetaType::Double) return formatNumber(value.toDouble());
+            if (value.metaType().id() == QMetaType::QDateTime) return value.toDateTime().toString(kDateTimeFormat);
+            return value.toString();
+    }
+    return value.toString();
+}
+
+QVariant fromText(const QString& text, ValueKind kind, const QString& column) {
+    if (kind == ValueKind::Text) return text;
+    if (text.trimmed().isEmpty()) return QVariant();
+    switch (kind) {
+        case ValueKind::Float: {
+            double number = 0;
+            if (!parseNumber(text, &number)) notConvertible(text, column, "数值");
+            return number;
+        }
+        case ValueKind::Integer: {
+            double number = 0;
+            if (!parseNumber(text, &number) || number != std::floor(number) || std::fabs(number) > 2147483647.0)
+                notConvertible(text, column, "整数");
+            return int(number);
+        }
+        case ValueKind::Boolean: {
+            const QString t = text.trimmed().toLower();
+            if (t == u"true" || t == u"1" || t == u"是" || t == u"yes") return true;
+            if (t == u"false" || t == u"0" || t == u"否" || t == u"no") return false;
+            notConvertible(text, column, "逻辑值");
+        }
+        case ValueKind::DateTime: {
+            const QDateTime value = parseDateTime(text);
+            if (!value.isValid()) notConvertible(text, column, "日期时间");
+            return value;
+        }
+        case ValueKind::Text: break;
+    }
+    return text;
+}
+
+QVariant convert(const QVariant& value, ValueKind kind, const QString& column) {
+    if (value.isNull()) return QVariant();
+    const int type = value.metaType().id();
+    switch (kind) {
+        case ValueKind::Text: return toText(value, ValueKind::Text);
+        case ValueKind::Float:
+            if (type == QMetaType::Double) return value;
+            if (type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::Bool ||
+                type == QMetaType::UInt || type == QMetaType::ULongLong || type == QMetaType::Float)
+                return value.toDouble();
+            break;
+        case ValueKind::Integer:
+            if (type == QMetaType::Int) return value;
+            if (type == QMetaType::LongLong || type == QMetaType::Bool || type == QMetaType::UInt) return value.toInt();
+            break;
+        case ValueKind::Boolean:
+            if (type == QMetaType::Bool) return value;
+            if (type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::Double) return value.toDouble() != 0;
+            break;
+        case ValueKind::DateTime:
+            if (type == QMetaType::QDateTime) return value;
+            if (type == QMetaType::QDate) return value.toDate().startOfDay();
+            break;
+    }
+    return fromText(value.toString(), kind, column);
+}
+
+double toDouble(const QVariant& value, const QString& column) {
+    if (value.isNull()) return 0;
+    const int type = value.metaType().id();
+    if (type == QMetaType::Double || type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::Bool)
+        return value.toDouble();
+    double number = 0;
+    const QString text = value.toString();
+    if (text.trimmed().isEmpty()) return 0;
+    if (!parseNumber(text, &number)) notConvertible(text, column, "数值");
+    return number;
+}
+
+QDateTime toDateTime(const QVariant& value, const QString& column) {
+    if (value.isNull()) return {};
+    if (value.metaType().id() == QMetaType::QDateTime) return value.toDateTime();
+    if (value.metaType().id() == QMetaType::QDate) return value.toDate().startOfDay();
+    const QString text = value.toString();
+    if (text.trimmed().isEmpty()) return {};
+    const QDateTime parsed = parseDateTime(text);
+    if (!parsed.isValid()) notConvertible(text, column, "日期时间");
+    return parsed;
+}
+
+}  // namespace db::values
