@@ -1,0 +1,155 @@
+#include "DatabaseInitializer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include "SqlScript.h"
+#include "db/Error.h"
+#include "db/Schema.h"
+
+namespace initdb {
+
+namespace {
+
+// How much of a failing statement an error message quotes.
+constexpr qsizetype kQuotedStatementLength = 300;
+
+QString quoted(const QString& sql) {
+    if (sql.size() <= kQuotedStatementLength)
+        return sql;
+    return sql.left(kQuotedStatementLength) + QStringLiteral(" ...");
+}
+
+// Base64 text as the report template store keeps it: lines of 76 characters, CR LF between.
+QString wrappedBase64(const QByteArray& bytes) {
+    const QByteArray encoded = bytes.toBase64();
+    QByteArray out;
+    for (qsizetype i = 0; i < encoded.size(); i += 76) {
+        if (i > 0)
+            out.append("\r\n");
+        out.append(encoded.mid(i, 76));
+    }
+    return QString::fromLatin1(out);
+}
+
+}  // namespace
+
+DatabaseInitializer::DatabaseInitializer(QSqlDatabase database, Backend backend, QString schemaDir)
+    : m_db(std::move(database)), m_backend(backend), m_schemaDir(std::move(schemaDir)) {}
+
+bool DatabaseInitializer::detectBackend(const QSqlDatabase& database, Backend* backend) {
+    switch (database.driver()->dbmsType()) {
+    case QSqlDriver::SQLite:
+        *backend = Backend::SQLite;
+        return true;
+    case QSqlDriver::PostgreSQL:
+        *backend = Backend::PostgreSQL;
+        return true;
+    case QSqlDriver::MSSqlServer:
+        *backend = Backend::SqlServer;
+        return true;
+    default:
+        return false;
+    }
+}
+
+QStringList DatabaseInitializer::existingTables() const {
+    QStringList found;
+    const QStringList present = m_db.tables(QSql::Tables);
+    for (const db::schema::TableInfo& table : db::schema::allTables()) {
+        for (const QString& name : present) {
+            if (name.compare(table.name, Qt::CaseInsensitive) == 0 && !found.contains(name))
+                found.append(name);
+        }
+    }
+    return found;
+}
+
+void DatabaseInitializer::create(bool demo, const QStringList& dropFirst) {
+    if (!m_db.transaction())
+        throw db::Error(QStringLiteral("无法开始事务：%1").arg(m_db.lastError().text()));
+    try {
+        runAll(demo, dropFirst);
+    } catch (...) {
+        m_db.rollback();
+        throw;
+    }
+    if (!m_db.commit()) {
+        const QString error = m_db.lastError().text();
+        m_db.rollback();
+        throw db::Error(QStringLiteral("提交失败：%1").arg(error));
+    }
+}
+
+void DatabaseInitializer::runAll(bool demo, const QStringList& dropFirst) {
+    for (const QString& table : dropFirst)
+        exec(QStringLiteral("DROP TABLE %1").arg(table), QStringLiteral("删除旧表 %1").arg(table));
+    runScript(ddlFileName());
+    runScript(QStringLiteral("seed-reference.sql"));
+    if (demo)
+        runScript(QStringLiteral("seed-demo.sql"));
+    storeReportTemplates();
+}
+
+QString DatabaseInitializer::ddlFileName() const {
+    switch (m_backend) {
+    case Backend::SQLite:
+        return QStringLiteral("sqlite.sql");
+    case Backend::PostgreSQL:
+        return QStringLiteral("postgresql.sql");
+    case Backend::SqlServer:
+        return QStringLiteral("sqlserver.sql");
+    }
+    return {};
+}
+
+void DatabaseInitializer::runScript(const QString& fileName) {
+    const SqlScript script = SqlScript::load(QDir(m_schemaDir).filePath(fileName));
+    for (const SqlStatement& statement : script.statements()) {
+        const QString sql = m_backend == Backend::SqlServer ? SqlScript::withUnicodeLiterals(statement.text)
+                                                            : statement.text;
+        exec(sql, QStringLiteral("%1 第 %2 行").arg(script.path()).arg(statement.line));
+    }
+}
+
+void DatabaseInitializer::exec(const QString& sql, const QString& where) {
+    QSqlQuery query(m_db);
+    if (!query.exec(sql)) {
+        throw db::Error(QStringLiteral("执行失败（%1）：%2\n语句：%3")
+                            .arg(where, query.lastError().text().trimmed(), quoted(sql)));
+    }
+}
+
+// A report template file named after a row of MZ_SysFrxPath ("<FrxName>.rmf") beside the
+// scripts is stored into that row, so that printing works in a new database at once.
+void DatabaseInitializer::storeReportTemplates() {
+    QList<std::pair<QString, QString>> rows;  // XH, FrxName
+    {
+        QSqlQuery query(m_db);
+        query.setForwardOnly(true);
+        if (!query.exec(QStringLiteral("SELECT XH, FrxName FROM MZ_SysFrxPath")))
+            throw db::Error(QStringLiteral("无法读取报表模板表：%1").arg(query.lastError().text()));
+        while (query.next())
+            rows.append({query.value(0).toString(), query.value(1).toString().trimmed()});
+    }
+    for (const auto& [xh, name] : rows) {
+        QFile file(QDir(m_schemaDir).filePath(name + QStringLiteral(".rmf")));
+        if (name.isEmpty() || !file.exists())
+            continue;
+        if (!file.open(QIODevice::ReadOnly))
+            throw db::Error(QStringLiteral("无法读取报表模板：%1（%2）").arg(file.fileName(), file.errorString()));
+        QSqlQuery update(m_db);
+        update.prepare(QStringLiteral("UPDATE MZ_SysFrxPath SET Frx=? WHERE XH=?"));
+        update.addBindValue(wrappedBase64(file.readAll()));
+        update.addBindValue(xh);
+        if (!update.exec()) {
+            throw db::Error(QStringLiteral("无法保存报表模板 %1：%2").arg(file.fileName(),
+                                                                          update.lastError().text()));
+        }
+    }
+}
+
+}  // namespace initdb

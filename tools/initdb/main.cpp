@@ -1,0 +1,227 @@
+// mzcf-initdb: creates the prescription database with its tables and seed data, either as
+// a SQLite file or in an ODBC data source (PostgreSQL or SQL Server).
+//
+// Exit codes: 0 done, 1 failed, 2 refused (the database exists) or wrong arguments.
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTextStream>
+
+#include "DatabaseInitializer.h"
+#include "db/Error.h"
+
+namespace {
+
+constexpr int kOk = 0;
+constexpr int kFailed = 1;
+constexpr int kRefused = 2;
+
+const QString kConnectionName = QStringLiteral("mzcf-initdb");
+
+struct Options {
+    bool demo = false;
+    bool force = false;
+    QString file;
+    QString dsn;
+    QString user;
+    QString password;
+    QString schemaDir;
+};
+
+void printOut(const QString& text) { QTextStream(stdout) << text << Qt::endl; }
+void printErr(const QString& text) { QTextStream(stderr) << text << Qt::endl; }
+
+QString usage() {
+    return QStringLiteral(
+        "用法：\n"
+        "  mzcf-initdb [--demo] [--force] 文件\n"
+        "      创建 SQLite 数据库文件（WAL 日志模式），建表并写入基础数据。\n"
+        "  mzcf-initdb [--demo] [--force] --dsn 数据源 [--user 用户 --password 密码]\n"
+        "      在 ODBC 数据源（PostgreSQL 或 SQL Server）中建表并写入基础数据。\n"
+        "选项：\n"
+        "  --demo          另外写入演示数据（科室、医生、药品目录、处方等）\n"
+        "  --force         覆盖已有的数据库文件，或先删除数据源中已有的本系统数据表\n"
+        "  --schema 目录   建表脚本和基础数据所在的目录（默认为程序目录下的 schema）\n"
+        "  --help          显示本说明\n"
+        "退出码：0 成功，1 失败，2 拒绝执行或参数错误。");
+}
+
+// Parses the arguments; returns -1 to go on, or the exit code to end with.
+int parseArguments(const QStringList& arguments, Options* options) {
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption help(QStringList{"help", "h"});
+    const QCommandLineOption demo("demo");
+    const QCommandLineOption force("force");
+    const QCommandLineOption dsn("dsn", {}, "name");
+    const QCommandLineOption user("user", {}, "user");
+    const QCommandLineOption password("password", {}, "password");
+    const QCommandLineOption schema("schema", {}, "dir");
+    parser.addOptions({help, demo, force, dsn, user, password, schema});
+    if (!parser.parse(arguments)) {
+        printErr(parser.errorText() + u'\n' + usage());
+        return kRefused;
+    }
+    if (parser.isSet(help)) {
+        printOut(usage());
+        return kOk;
+    }
+    options->demo = parser.isSet(demo);
+    options->force = parser.isSet(force);
+    options->dsn = parser.value(dsn);
+    options->user = parser.value(user);
+    options->password = parser.value(password);
+    options->schemaDir = parser.value(schema);
+    const QStringList files = parser.positionalArguments();
+    const bool toFile = files.size() == 1 && options->dsn.isEmpty();
+    const bool toDsn = files.isEmpty() && !options->dsn.isEmpty();
+    if (!toFile && !toDsn) {
+        printErr(QStringLiteral("请给出一个数据库文件或一个 --dsn 数据源。\n") + usage());
+        return kRefused;
+    }
+    if (toFile && (parser.isSet(user) || parser.isSet(password))) {
+        printErr(QStringLiteral("--user 和 --password 只用于 --dsn。\n") + usage());
+        return kRefused;
+    }
+    if (toFile)
+        options->file = QFileInfo(files.first()).absoluteFilePath();
+    return -1;
+}
+
+// The folder of the scripts: the one given, else "schema" beside the program, else the
+// source tree's, for a program run from a build tree whose copy is missing.
+QString findSchemaDir(const QString& given) {
+    if (!given.isEmpty())
+        return QFileInfo(given).absoluteFilePath();
+    const QString besideProgram = QCoreApplication::applicationDirPath() + QStringLiteral("/schema");
+    if (QFileInfo::exists(besideProgram + QStringLiteral("/sqlite.sql")))
+        return besideProgram;
+    const QString sourceTree =
+        QFileInfo(QStringLiteral(__FILE__)).absoluteDir().absoluteFilePath(QStringLiteral("../../schema"));
+    if (QFileInfo::exists(sourceTree + QStringLiteral("/sqlite.sql")))
+        return QDir::cleanPath(sourceTree);
+    return besideProgram;
+}
+
+// A value of an ODBC connection string, in braces when it holds characters that would
+// otherwise end or change it.
+QString odbcValue(const QString& value) {
+    if (!value.contains(u';') && !value.contains(u'{') && !value.contains(u'}') && value.trimmed() == value)
+        return value;
+    QString escaped = value;
+    escaped.replace(u'}', QStringLiteral("}}"));
+    return u'{' + escaped + u'}';
+}
+
+void removeSqliteFiles(const QString& file) {
+    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"),
+                                  QStringLiteral("-journal")})
+        QFile::remove(file + suffix);
+}
+
+void setWalJournal(QSqlDatabase& database) {
+    QSqlQuery query(database);
+    if (!query.exec(QStringLiteral("PRAGMA journal_mode=WAL")) || !query.next() ||
+        query.value(0).toString().compare(QStringLiteral("wal"), Qt::CaseInsensitive) != 0)
+        throw db::Error(QStringLiteral("无法设置 WAL 日志模式：%1").arg(query.lastError().text()));
+}
+
+int createSqliteFile(const Options& options, const QString& schemaDir) {
+    const QFileInfo info(options.file);
+    if (info.isDir()) {
+        printErr(QStringLiteral("不是数据库文件，而是目录：%1").arg(options.file));
+        return kRefused;
+    }
+    if (info.exists() && !options.force) {
+        printErr(QStringLiteral("数据库文件已存在：%1\n如要覆盖，请加 --force。").arg(options.file));
+        return kRefused;
+    }
+    if (!info.absoluteDir().exists()) {
+        printErr(QStringLiteral("目录不存在：%1").arg(info.absolutePath()));
+        return kFailed;
+    }
+    removeSqliteFiles(options.file);
+    QString error;
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kConnectionName);
+        database.setDatabaseName(options.file);
+        try {
+            if (!database.open())
+                throw db::Error(QStringLiteral("无法创建数据库文件：%1").arg(database.lastError().text()));
+            setWalJournal(database);
+            initdb::DatabaseInitializer(database, initdb::DatabaseInitializer::Backend::SQLite, schemaDir)
+                .create(options.demo);
+        } catch (const db::Error& e) {
+            error = e.message();
+        }
+        database.close();
+    }
+    QSqlDatabase::removeDatabase(kConnectionName);
+    if (!error.isEmpty()) {
+        removeSqliteFiles(options.file);  // a half-made database is worse than none
+        printErr(QStringLiteral("创建数据库失败：%1\n%2").arg(options.file, error));
+        return kFailed;
+    }
+    printOut(QStringLiteral("已创建数据库：%1").arg(options.file));
+    return kOk;
+}
+
+int createInDataSource(QSqlDatabase& database, const Options& options, const QString& schemaDir) {
+    // Qt's ODBC driver builds the connection string itself ("DSN=" name ";UID=" user
+    // ";PWD=" password), so each part goes in on its own, braced where it needs to be.
+    database.setConnectOptions(QStringLiteral("SQL_ATTR_ODBC_VERSION=SQL_OV_ODBC3"));
+    database.setDatabaseName(odbcValue(options.dsn));
+    database.setUserName(odbcValue(options.user));
+    database.setPassword(odbcValue(options.password));
+    if (!database.open()) {
+        printErr(QStringLiteral("无法连接数据源 %1：%2").arg(options.dsn, database.lastError().text()));
+        return kFailed;
+    }
+    initdb::DatabaseInitializer::Backend backend;
+    if (!initdb::DatabaseInitializer::detectBackend(database, &backend)) {
+        printErr(QStringLiteral("数据源 %1 的数据库类型不受支持（只支持 PostgreSQL 和 SQL Server）。").arg(options.dsn));
+        return kFailed;
+    }
+    initdb::DatabaseInitializer initializer(database, backend, schemaDir);
+    const QStringList existing = initializer.existingTables();
+    if (!existing.isEmpty() && !options.force) {
+        printErr(QStringLiteral("数据源 %1 中已有本系统的数据表：%2\n如要删除后重建，请加 --force。")
+                     .arg(options.dsn, existing.join(QStringLiteral(", "))));
+        return kRefused;
+    }
+    try {
+        initializer.create(options.demo, existing);
+    } catch (const db::Error& e) {
+        printErr(QStringLiteral("在数据源 %1 中建表失败，未做任何修改：\n%2").arg(options.dsn, e.message()));
+        return kFailed;
+    }
+    printOut(QStringLiteral("已在数据源 %1 中创建数据表。").arg(options.dsn));
+    return kOk;
+}
+
+int createInDataSource(const Options& options, const QString& schemaDir) {
+    int code = kFailed;
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), kConnectionName);
+        code = createInDataSource(database, options, schemaDir);
+        database.close();
+    }
+    QSqlDatabase::removeDatabase(kConnectionName);
+    return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    Options options;
+    const int parsed = parseArguments(QCoreApplication::arguments(), &options);
+    if (parsed >= 0)
+        return parsed;
+    const QString schemaDir = findSchemaDir(options.schemaDir);
+    return options.dsn.isEmpty() ? createSqliteFile(options, schemaDir) : createInDataSource(options, schemaDir);
+}
