@@ -23,10 +23,15 @@ function(mzcf_add_library name)
   endif()
 endfunction()
 
-# mzcf_add_test(name FOLDER dir DEPS target...)
+# mzcf_add_test(name FOLDER dir DEPS target... [SERVER])
 # One GoogleTest program per test folder; every test in it is registered with CTest.
+# SERVER: the program uses the shared PostgreSQL test database, so its tests run one at a time.
 function(mzcf_add_test name)
-  cmake_parse_arguments(ARG "" "FOLDER" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "SERVER" "FOLDER" "DEPS" ${ARGN})
+  set(lock)
+  if(ARG_SERVER)
+    set(lock RESOURCE_LOCK postgres)
+  endif()
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${ARG_FOLDER}/*.cpp ${CMAKE_SOURCE_DIR}/${ARG_FOLDER}/*.h)
   if(NOT sources)
     return()
@@ -35,6 +40,6 @@ function(mzcf_add_test name)
   target_link_libraries(${name} PRIVATE mzcf_test_support ${ARG_DEPS})
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${MZCF_OUTPUT_DIR}
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${lock}
     DISCOVERY_TIMEOUT 60)
 endfunction()

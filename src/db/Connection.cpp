@@ -58,7 +58,9 @@ Backend backendOf(const QSqlDatabase& db) {
 struct Connection::Target {
     bool sqlite = false;
     QString file;           // SQLite: the database file
-    QString odbcConnect;    // ODBC: the connection string given to the driver manager
+    QString odbcConnect;    // ODBC: a data source name, or a whole "Driver=...;" string
+    QString user;
+    QString password;
 };
 
 Connection::Connection(const QString& name) : m_name(name) {}
@@ -95,12 +97,10 @@ Connection::Target Connection::resolve() const {
             if (target.file.isEmpty()) target.file = platform::OdbcRegistry::value(dsn, QStringLiteral("DBQ"));
             return target;
         }
-        QString connect = u"DSN="_qs + odbcValue(dsn) + u';';
-        const QString user = valueOf(pairs, {"User ID", "UID"});
-        const QString password = valueOf(pairs, {"Password", "PWD"});
-        if (!user.isEmpty()) connect += u"UID="_qs + odbcValue(user) + u';';
-        if (!password.isEmpty()) connect += u"PWD="_qs + odbcValue(password) + u';';
-        target.odbcConnect = connect;
+        // Qt's ODBC driver takes a bare data source name and adds the login itself.
+        target.odbcConnect = dsn;
+        target.user = valueOf(pairs, {"User ID", "UID"});
+        target.password = valueOf(pairs, {"Password", "PWD"});
         return target;
     }
     if (driver.isEmpty())
@@ -139,6 +139,8 @@ void Connection::openTarget(const Target& target) {
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
     } else {
         db.setDatabaseName(target.odbcConnect);
+        db.setUserName(target.user);
+        db.setPassword(target.password);
         db.setConnectOptions(QStringLiteral("SQL_ATTR_ODBC_VERSION=SQL_OV_ODBC3"));
     }
     if (!db.open())

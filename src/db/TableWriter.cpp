@@ -60,7 +60,9 @@ QVariant TableWriter::insert(const Row& row) {
     QStringList names;
     QVariantList params;
     for (int i = 0; i < int(m_target.columns->size()); ++i) {
-        if (!writable(i) || row.values[i].isNull()) continue;
+        // The key goes in only when the row brings one of its own; otherwise the database fills it.
+        const bool given = writable(i) || (i == m_target.keyColumn && !column(i).baseName.isEmpty());
+        if (!given || row.values[i].isNull()) continue;
         names << column(i).baseName;
         params << bindable(row.values[i], column(i));
     }

@@ -88,7 +88,7 @@ QString TestDatabase::rawConnection() {
         db.setDatabaseName(m_file);
     } else {
         db = QSqlDatabase::addDatabase(u"QODBC"_qs, m_rawName);
-        db.setDatabaseName(u"DSN="_qs + pgDataSource());
+        db.setDatabaseName(pgDataSource());
     }
     if (!db.open()) throw std::runtime_error(db.lastError().text().toStdString());
     return m_rawName;

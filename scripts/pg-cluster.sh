@@ -1,0 +1,51 @@
+# A throwaway PostgreSQL 15 cluster for the server tests: created in a temporary folder,
+# listening on loopback only, run by the postgres user (the server refuses root), with a
+# test-only ODBC data source for it. Sourced by test.sh.
+
+PG_BIN=/usr/lib/postgresql/15/bin
+
+mzcf_pg_as_owner() {
+    if [ "$(id -u)" -eq 0 ]; then
+        su postgres -s /bin/bash -c "$*"
+    else
+        bash -c "$*"
+    fi
+}
+
+mzcf_pg_start() {
+    MZCF_PG_DIR="$(mktemp -d /tmp/mzcf-pg.XXXXXX)"
+    chmod 755 "$MZCF_PG_DIR"
+    [ "$(id -u)" -eq 0 ] && chown postgres:postgres "$MZCF_PG_DIR"
+    MZCF_PG_PORT="${MZCF_PG_PORT:-$(( 55000 + RANDOM % 5000 ))}"
+    mzcf_pg_as_owner "$PG_BIN/initdb -D '$MZCF_PG_DIR/data' -U postgres -A trust -E UTF8 --locale=C.UTF-8 >'$MZCF_PG_DIR/initdb.log' 2>&1"
+    export MZCF_PG_CTL="$PG_BIN/pg_ctl -D '$MZCF_PG_DIR/data' -l '$MZCF_PG_DIR/server.log' -w -o \"-p $MZCF_PG_PORT -k '$MZCF_PG_DIR' -c listen_addresses=127.0.0.1 -c fsync=off\""
+    mzcf_pg_as_owner "$MZCF_PG_CTL start" >/dev/null
+    "$PG_BIN/createdb" -h 127.0.0.1 -p "$MZCF_PG_PORT" -U postgres mzcf_test
+
+    export ODBCSYSINI="$MZCF_PG_DIR"
+    export ODBCINI="$MZCF_PG_DIR/odbc.ini"
+    cp /etc/odbcinst.ini "$ODBCSYSINI/odbcinst.ini" 2>/dev/null || true
+    cat >"$ODBCINI" <<INI
+[mzcf_test_pg]
+Driver=/usr/lib/x86_64-linux-gnu/odbc/psqlodbcw.so
+Servername=127.0.0.1
+Port=$MZCF_PG_PORT
+Database=mzcf_test
+Username=postgres
+Password=
+CommLog=0
+Debug=0
+BoolsAsChar=0
+UseServerSidePrepare=1
+INI
+    export MZCF_TEST_PG_DSN=mzcf_test_pg
+    # Lets the reconnect tests stop and start the server between two statements.
+    export MZCF_TEST_PG_RESTART="$(declare -f mzcf_pg_as_owner); mzcf_pg_as_owner \"$MZCF_PG_CTL restart -m fast\""
+    echo "PostgreSQL test cluster on 127.0.0.1:$MZCF_PG_PORT"
+}
+
+mzcf_pg_stop() {
+    [ -n "${MZCF_PG_DIR:-}" ] || return 0
+    mzcf_pg_as_owner "$MZCF_PG_CTL stop -m immediate" >/dev/null 2>&1 || true
+    rm -rf "$MZCF_PG_DIR"
+}
