@@ -1,6 +1,7 @@
 #include "db/DataSet.h"
 
 #include <QHash>
+#include <QSqlIndex>
 #include <QSqlRecord>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include "db/Connection.h"
 #include "db/Error.h"
 #include "db/FilterExpression.h"
+#include "db/RowReader.h"
 #include "db/RowSorter.h"
 #include "db/Schema.h"
 #include "db/SelectParser.h"
@@ -40,9 +42,9 @@ void DataSet::open() {
     const SelectInfo info = SelectParser::parse(sql);
     QString toRun = sql;
     bool keyAdded = false;
-    m_table = info.singleTable ? info.table : QString();
+    m_table = info.rowsAreTableRows() ? info.table : QString();
     if (m_lockType != LockType::ReadOnly && !m_table.isEmpty() && !info.star) {
-        const QString key = schema::primaryKeyOf(m_table);
+        const QString key = keyColumnOf(m_table);
         const bool named = std::any_of(info.columns.begin(), info.columns.end(), [&](const SelectColumn& c) {
             return c.baseColumn.compare(key, Qt::CaseInsensitive) == 0;
         });
@@ -61,12 +63,21 @@ void DataSet::open() {
     emit stateChanged(m_state);
 }
 
+// The database-filled key of a table of the system, or what the database says is the
+// primary key of any other table.
+QString DataSet::keyColumnOf(const QString& table) const {
+    const QString key = schema::primaryKeyOf(table);
+    if (!key.isEmpty()) return key;
+    const QSqlIndex index = m_connection->database().primaryIndex(table);
+    return index.isEmpty() ? QString() : index.fieldName(0);
+}
+
 void DataSet::loadColumns(QSqlQuery& query, const SelectInfo& info, bool keyAdded) {
     m_columns = RowReader::columns(query, info, m_connection->backend());
     if (keyAdded) {
         m_columns.back().hidden = true;
     }
-    const QString key = m_table.isEmpty() ? QString() : schema::primaryKeyOf(m_table);
+    const QString key = m_table.isEmpty() ? QString() : keyColumnOf(m_table);
     m_keyColumn = -1;
     m_fieldIndex.clear();
     for (int i = 0; i < int(m_columns.size()); ++i) {
@@ -133,7 +144,7 @@ QStringList DataSet::fieldNames() const {
 
 int DataSet::recordCount() const { return int(m_view.size()); }
 
-DataSet::Row* DataSet::currentRow() const {
+Row* DataSet::currentRow() const {
     return m_cursor >= 0 && m_cursor < int(m_view.size()) ? m_view[m_cursor] : nullptr;
 }
 

@@ -128,6 +128,7 @@ private:
     void dropCurrentRow();
     void setCellValue(int column, const QVariant& value);
     TableWriter::Target writeTarget() const;
+    QString keyColumnOf(const QString& table) const;
     void loadColumns(QSqlQuery& query, const SelectInfo& info, bool keyAdded);
     void loadRows(QSqlQuery& query);
     void compileFilter();

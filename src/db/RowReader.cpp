@@ -71,14 +71,14 @@ std::vector<Column> RowReader::columns(QSqlQuery& query, const SelectInfo& info,
         const ValueKind driverKind = kindOfMetaType(record.field(i).metaType().id());
         c.kind = stmt ? kindOfDeclaredType(sqlite3_column_decltype(stmt, i), driverKind) : driverKind;
         if (!info.star && i < info.columns.size()) {
-            c.name = info.columns[i].outputName.isEmpty() ? driverName : info.columns[i].outputName;
+            c.name = info.columns[i].name.isEmpty() ? driverName : info.columns[i].name;
             c.baseName = info.columns[i].baseColumn;
         } else {
             // Columns of "*" (and an added key column) are base columns under their own names.
             c.name = info.table.isEmpty() ? driverName : schemaSpelling(info.table, driverName);
             c.baseName = c.name;
             for (const SelectColumn& listed : info.columns)
-                if (!listed.outputName.isEmpty() && listed.outputName.compare(driverName, Qt::CaseInsensitive) == 0)
+                if (!listed.name.isEmpty() && listed.name.compare(driverName, Qt::CaseInsensitive) == 0)
                     c.baseName = listed.baseColumn;
         }
     }
