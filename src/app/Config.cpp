@@ -65,7 +65,8 @@ void Config::save(const ServerSettings& settings) {
     platform::ProfileFile file = configFile();
     for (const auto& [section, key, value] : entries)
         if (!platform::ProfileFile::canStore(value) || value.contains(u'\n') || value.contains(u'\r'))
-            throw platform::Error(QStringLiteral("Unable to store %1 in %2").arg(key, file.path()));
+            throw platform::Error(
+                QStringLiteral("无法在 %2 中保存 %1：含有换行或 GBK 不能表示的字符").arg(key, file.path()));
     for (const auto& [section, key, value] : entries) file.write(section, key, value);
 }
 
@@ -73,8 +74,7 @@ QString Config::encodePassword(const QString& plain) {
     if (plain.isEmpty()) return noPassword;
     QStringEncoder encoder("GBK");
     const QByteArray bytes = encoder(plain);
-    if (encoder.hasError())
-        throw platform::Error(QStringLiteral("The password holds characters that cannot be stored"));
+    if (encoder.hasError()) throw platform::Error(QStringLiteral("密码中含有 GBK 不能表示的字符，无法保存"));
     // A long password would take several lines of Base64; a profile value is one line,
     // and the decoder does not need the breaks.
     return db::base64Encode(bytes).remove(u'\r').remove(u'\n');

@@ -55,7 +55,7 @@ void checkEntry(const QString& dsn, const QString& key, const QString& value) {
     const bool badKey =
         key.trimmed().isEmpty() || hasLineBreak(key) || key.contains(u'=') || key.trimmed().startsWith(u'[');
     if (badDsn || badKey || hasLineBreak(value))
-        throw Error(QStringLiteral("Invalid ODBC data source entry [%1] %2").arg(dsn, key));
+        throw Error(QStringLiteral("ODBC 数据源的名称或取值无效：[%1] %2").arg(dsn, key));
 }
 
 Error writeError() {

@@ -122,7 +122,8 @@ void ProfileFile::write(const QString& section, const QString& key, const QStrin
     const std::optional<QByteArray> valueBytes = encode(value);
     if (!keyBytes || !sectionBytes || !valueBytes || hasLineBreak(section) || hasLineBreak(key) ||
         hasLineBreak(value) || key.contains(u'=') || key.trimmed().isEmpty() || section.trimmed().isEmpty())
-        throw Error(QStringLiteral("Unable to store [%1] %2 in %3").arg(section, key, m_path));
+        throw Error(QStringLiteral("无法在 %3 中保存 [%1] %2：含有换行或 GBK 不能表示的字符")
+                        .arg(section, key, m_path));
 
     QList<Line> lines = load();
     // New lines take the line end the file already uses; a new file gets CR LF, the
