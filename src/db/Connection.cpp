@@ -63,7 +63,11 @@ struct Connection::Target {
     QString password;
 };
 
-Connection::Connection(const QString& name) : m_name(name) {}
+Connection::Connection(const QString& name) : m_name(name) {
+    // Touching Qt's table of SQL connections first makes it outlive this object, so the
+    // shared connection, a static, can still close itself at program exit.
+    (void)QSqlDatabase::connectionNames();
+}
 
 Connection::~Connection() {
     close();

@@ -63,12 +63,14 @@ public:
     // check that every writer leaves the database as it was. 0 switches it off.
     void failStatementForTesting(int n) { m_failCountdown = n; }
 
+    // Counts a statement for failStatementForTesting; throws when it is the one to fail.
+    void countStatement(const QString& what);
+
 private:
     struct Target;
     Target resolve() const;
     void openTarget(const Target& target);
     void applySqliteSettings();
-    void countStatement(const QString& what);
     bool connectionLost();
     [[noreturn]] void fail(const QSqlError& error, const QString& sql, Access access);
 

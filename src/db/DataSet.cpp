@@ -53,10 +53,12 @@ void DataSet::open() {
             keyAdded = true;
         }
     }
-    QSqlQuery query = m_connection->run(toRun, {}, Connection::Access::Read);
-    loadColumns(query, info, keyAdded);
-    loadRows(query);
-    query.finish();
+    RowReader::Result result = RowReader::read(*m_connection, toRun, info, m_nextRowId);
+    m_nextRowId += result.rows.size();
+    m_rows = std::move(result.rows);
+    m_columns = std::move(result.columns);
+    if (keyAdded) m_columns.back().hidden = true;
+    indexColumns();
     m_state = State::Browse;
     if (m_filtered) compileFilter();
     rebuildView(nullptr);
@@ -72,11 +74,7 @@ QString DataSet::keyColumnOf(const QString& table) const {
     return index.isEmpty() ? QString() : index.fieldName(0);
 }
 
-void DataSet::loadColumns(QSqlQuery& query, const SelectInfo& info, bool keyAdded) {
-    m_columns = RowReader::columns(query, info, m_connection->backend());
-    if (keyAdded) {
-        m_columns.back().hidden = true;
-    }
+void DataSet::indexColumns() {
     const QString key = m_table.isEmpty() ? QString() : keyColumnOf(m_table);
     m_keyColumn = -1;
     m_fieldIndex.clear();
@@ -86,18 +84,6 @@ void DataSet::loadColumns(QSqlQuery& query, const SelectInfo& info, bool keyAdde
         c.isKey = !key.isEmpty() && c.baseName.compare(key, Qt::CaseInsensitive) == 0;
         if (c.isKey && m_keyColumn < 0) m_keyColumn = i;
         m_fieldIndex.insert(c.name.toLower(), i);
-    }
-}
-
-void DataSet::loadRows(QSqlQuery& query) {
-    const int n = int(m_columns.size());
-    while (query.next()) {
-        auto row = std::make_unique<Row>();
-        row->id = m_nextRowId++;
-        row->values.reserve(n);
-        for (int i = 0; i < n; ++i) row->values.append(RowReader::value(query.value(i), m_columns[i]));
-        row->original = row->values;
-        m_rows.push_back(std::move(row));
     }
 }
 

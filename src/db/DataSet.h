@@ -129,8 +129,7 @@ private:
     void setCellValue(int column, const QVariant& value);
     TableWriter::Target writeTarget() const;
     QString keyColumnOf(const QString& table) const;
-    void loadColumns(QSqlQuery& query, const SelectInfo& info, bool keyAdded);
-    void loadRows(QSqlQuery& query);
+    void indexColumns();
     void compileFilter();
     void applyFilter();
     void rebuildView(const Row* keep);

@@ -86,7 +86,8 @@ QStringView textOf(const QString& sql, const Piece& piece) {
 }
 
 bool isWord(const QString& sql, const Piece& piece, const char* word) {
-    return piece.type == Piece::Word && textOf(sql, piece).compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+    return piece.type == Piece::Word &&
+           textOf(sql, piece).compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
 }
 
 bool isSymbol(const QString& sql, const Piece& piece, const char* symbol) {
@@ -125,14 +126,15 @@ bool isCompleteTimestamp(QStringView text) {
     for (int field : fields) {
         if (field < 0) return false;
     }
-    return QDate(fields[0], fields[1], fields[2]).isValid() && QTime(fields[3], fields[4], fields[5]).isValid();
+    return QDate(fields[0], fields[1], fields[2]).isValid() &&
+           QTime(fields[3], fields[4], fields[5]).isValid();
 }
 
 // A call Format(expression, 'yyyy-mm-dd hh:mm:ss') starting at pieces[at].
 struct FormatCall {
-    qsizetype first = 0;       // piece index of the first piece of the expression
-    qsizetype last = 0;        // piece index of the last piece of the expression
-    qsizetype close = 0;       // piece index of the closing parenthesis
+    qsizetype first = 0;  // piece index of the first piece of the expression
+    qsizetype last = 0;   // piece index of the last piece of the expression
+    qsizetype close = 0;  // piece index of the closing parenthesis
 };
 
 bool findFormatCall(const QString& sql, const std::vector<Piece>& pieces, qsizetype at, FormatCall& call) {
@@ -150,7 +152,8 @@ bool findFormatCall(const QString& sql, const std::vector<Piece>& pieces, qsizet
             if (comma >= 0) return false;
             comma = i;
         } else if (type == Piece::Close) {
-            if (comma < 0 || comma == at + 2 || i != comma + 2 || pieces[comma + 1].type != Piece::String) return false;
+            if (comma < 0 || comma == at + 2 || i != comma + 2 || pieces[comma + 1].type != Piece::String)
+                return false;
             const QString pattern = literalValue(sql, pieces[comma + 1]).trimmed();
             if (pattern.compare(QLatin1String("yyyy-mm-dd hh:mm:ss"), Qt::CaseInsensitive) != 0) return false;
             call.first = at + 2;
@@ -165,7 +168,8 @@ bool findFormatCall(const QString& sql, const std::vector<Piece>& pieces, qsizet
 // The expression text of a Format call, in parentheses unless it is a plain (possibly qualified)
 // column name, so it keeps its meaning next to an operator.
 QString callExpression(const QString& sql, const std::vector<Piece>& pieces, const FormatCall& call) {
-    const QString text = sql.sliced(pieces[call.first].begin, pieces[call.last].end - pieces[call.first].begin);
+    const QString text =
+        sql.sliced(pieces[call.first].begin, pieces[call.last].end - pieces[call.first].begin);
     bool plainName = true;
     for (qsizetype i = call.first; i <= call.last; ++i) {
         const bool name = pieces[i].type == Piece::Word || pieces[i].type == Piece::QuotedName;
@@ -231,31 +235,32 @@ QString Dialect::translate(const QString& jetSql) const {
 }
 
 QString Dialect::probeSql() const {
-    return m_backend == Backend::SqlServer ? QStringLiteral("select * from sysfiles") : QStringLiteral("SELECT 1");
+    return m_backend == Backend::SqlServer ? QStringLiteral("select * from sysfiles")
+                                           : QStringLiteral("SELECT 1");
 }
 
 QString Dialect::formatTimestamp(const QString& expression) const {
     switch (m_backend) {
-    case Backend::PostgreSQL:
-        return QStringLiteral("to_char(") + expression + QStringLiteral(",'YYYY-MM-DD HH24:MI:SS')");
-    case Backend::SqlServer:
-        return QStringLiteral("CONVERT(varchar(19),") + expression + QStringLiteral(",120)");
-    case Backend::SQLite:
-    case Backend::Other:
-        break;
+        case Backend::PostgreSQL:
+            return QStringLiteral("to_char(") + expression + QStringLiteral(",'YYYY-MM-DD HH24:MI:SS')");
+        case Backend::SqlServer:
+            return QStringLiteral("CONVERT(varchar(19),") + expression + QStringLiteral(",120)");
+        case Backend::SQLite:
+        case Backend::Other:
+            break;
     }
     return expression;
 }
 
 QString Dialect::timestampLiteral(const QString& quotedLiteral) const {
     switch (m_backend) {
-    case Backend::PostgreSQL:
-        return QStringLiteral("TIMESTAMP ") + quotedLiteral;
-    case Backend::SqlServer:
-        return QStringLiteral("CONVERT(datetime2(0),") + quotedLiteral + QStringLiteral(",120)");
-    case Backend::SQLite:
-    case Backend::Other:
-        break;
+        case Backend::PostgreSQL:
+            return QStringLiteral("TIMESTAMP ") + quotedLiteral;
+        case Backend::SqlServer:
+            return QStringLiteral("CONVERT(datetime2(0),") + quotedLiteral + QStringLiteral(",120)");
+        case Backend::SQLite:
+        case Backend::Other:
+            break;
     }
     return quotedLiteral;
 }

@@ -1,5 +1,6 @@
 #include "db/FilterExpression.h"
 
+#include <array>
 #include <vector>
 
 #include "db/Error.h"
@@ -45,13 +46,55 @@ inline bool matchesAt(QStringView text, qsizetype at, QStringView foldedNeedle) 
     return true;
 }
 
-qsizetype indexOfFolded(QStringView text, QStringView foldedNeedle) {
-    const qsizetype last = text.size() - foldedNeedle.size();
-    if (foldedNeedle.isEmpty()) return 0;
-    const char16_t first = foldedNeedle[0].unicode();
-    const QStringView rest = foldedNeedle.sliced(1);
+// True for the ASCII characters that some non-ASCII character folds to (k from the Kelvin sign,
+// s from the long s).
+bool hasNonAsciiPreimage(char16_t ascii) {
+    static const std::array<bool, 128> table = [] {
+        std::array<bool, 128> found{};
+        for (char32_t c = 0x80; c <= 0xFFFF; ++c) {
+            const char16_t folded = foldUnit(char16_t(c));
+            if (folded < 0x80) found[folded] = true;
+        }
+        return found;
+    }();
+    return table[ascii];
+}
+
+// A folded piece of a pattern, with what a quick scan for its first character needs.
+struct Needle {
+    Needle() = default;
+    explicit Needle(QString foldedText) : folded(std::move(foldedText)) {
+        if (folded.isEmpty()) return;
+        first = folded[0].unicode();
+        if (first < 0x80 && !hasNonAsciiPreimage(first)) {
+            quickScan = true;
+            firstOther = (first >= u'a' && first <= u'z') ? char16_t(first - 32) : first;
+        } else if (first >= 0x3000 && first < 0xA000) {
+            quickScan = true;
+            firstOther = first;
+        }
+    }
+
+    QString folded;
+    char16_t first = 0;
+    char16_t firstOther = 0;  // the one other character that folds to first, or first itself
+    bool quickScan = false;   // first and firstOther are the only characters that fold to first
+};
+
+qsizetype indexOfFolded(QStringView text, const Needle& needle) {
+    if (needle.folded.isEmpty()) return 0;
+    const qsizetype last = text.size() - needle.folded.size();
+    const QStringView rest = QStringView(needle.folded).sliced(1);
+    const char16_t* data = text.utf16();
+    if (needle.quickScan) {
+        for (qsizetype i = 0; i <= last; ++i) {
+            if ((data[i] == needle.first || data[i] == needle.firstOther) && matchesAt(text, i + 1, rest))
+                return i;
+        }
+        return -1;
+    }
     for (qsizetype i = 0; i <= last; ++i) {
-        if (foldUnit(text[i].unicode()) == first && matchesAt(text, i + 1, rest)) return i;
+        if (foldUnit(data[i]) == needle.first && matchesAt(text, i + 1, rest)) return i;
     }
     return -1;
 }
@@ -66,16 +109,40 @@ int compareIgnoringCase(QStringView a, QStringView b) {
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
+inline bool startsWith(QStringView text, QStringView foldedPrefix) {
+    return text.size() >= foldedPrefix.size() && matchesAt(text, 0, foldedPrefix);
+}
+
+inline bool endsWith(QStringView text, QStringView foldedSuffix) {
+    return text.size() >= foldedSuffix.size() &&
+           matchesAt(text, text.size() - foldedSuffix.size(), foldedSuffix);
+}
+
 bool equalsIgnoringCase(QStringView a, QStringView foldedB) {
     return a.size() == foldedB.size() && matchesAt(a, 0, foldedB);
 }
 
-// The text the data layer shows for a value: text values are viewed in place, other values are
-// converted into scratch. NULL gives an empty text.
-QStringView valueText(const QVariant& value, ValueKind kind, QString& scratch) {
-    if (value.metaType().id() == QMetaType::QString) return *static_cast<const QString*>(value.constData());
-    if (value.isNull()) return {};
-    scratch = values::toText(value, kind);
+// True when the value holds a QString, which is then read in place. The type is read through the
+// variant's inline accessors: this runs for every row and filter term, and QVariant::metaType()
+// is an out-of-line call.
+inline bool holdsText(const QVariant& value) {
+    return value.data_ptr().typeInterface() == QMetaType::fromType<QString>().iface();
+}
+
+inline QStringView textIn(const QVariant& value) {
+    return *static_cast<const QString*>(value.constData());
+}
+
+// The text the data layer shows for a value that is not a QString. NULL gives an empty text.
+inline QString otherText(const QVariant& value, ValueKind kind) {
+    return !value.isValid() || value.isNull() ? QString() : values::toText(value, kind);
+}
+
+// The text the data layer shows for a value: a QString is viewed in place, any other value is
+// converted into scratch.
+inline QStringView valueText(const QVariant& value, ValueKind kind, QString& scratch) {
+    if (holdsText(value)) return textIn(value);
+    scratch = otherText(value, kind);
     return scratch;
 }
 
@@ -110,42 +177,59 @@ public:
         }
         m_anchoredStart = !m_pattern.startsWith(QLatin1Char('%'));
         m_anchoredEnd = !m_pattern.endsWith(QLatin1Char('%'));
-        m_pieces = m_pattern.split(QLatin1Char('%'), Qt::SkipEmptyParts);
-        if (m_pieces.isEmpty())
+        for (const QString& piece : m_pattern.split(QLatin1Char('%'), Qt::SkipEmptyParts))
+            m_pieces.emplace_back(piece);
+        if (m_pieces.empty()) {
             m_shape = Shape::Anything;
-        else if (m_pieces.size() > 1)
+            return;
+        }
+        m_needle = m_pieces.front();
+        if (m_pieces.size() > 1)
             m_shape = Shape::Pieces;
         else if (m_anchoredStart)
             m_shape = Shape::Prefix;
         else if (m_anchoredEnd)
             m_shape = Shape::Suffix;
         else
-            m_shape = Shape::Contains;
+            m_shape = m_needle.quickScan ? Shape::QuickContains : Shape::Contains;
     }
 
     bool matches(QStringView text) const {
         switch (m_shape) {
-        case Shape::Anything:
-            return true;
-        case Shape::Exact:
-            return equalsIgnoringCase(text, m_pattern);
-        case Shape::Prefix:
-            return text.size() >= m_pieces[0].size() && matchesAt(text, 0, m_pieces[0]);
-        case Shape::Suffix:
-            return text.size() >= m_pieces[0].size() &&
-                   matchesAt(text, text.size() - m_pieces[0].size(), m_pieces[0]);
-        case Shape::Contains:
-            return indexOfFolded(text, m_pieces[0]) >= 0;
-        case Shape::Pieces:
-            return matchesPieces(text);
-        case Shape::Wildcards:
-            return matchesWildcards(text);
+            case Shape::Anything:
+                return true;
+            case Shape::Exact:
+                return equalsIgnoringCase(text, m_pattern);
+            case Shape::Prefix:
+                return startsWith(text, m_needle.folded);
+            case Shape::Suffix:
+                return endsWith(text, m_needle.folded);
+            case Shape::QuickContains:
+                return quickContains(text);
+            case Shape::Contains:
+                return indexOfFolded(text, m_needle) >= 0;
+            case Shape::Pieces:
+                return matchesPieces(text);
+            case Shape::Wildcards:
+                return matchesWildcards(text);
         }
         return false;
     }
 
 private:
-    enum class Shape { Anything, Exact, Prefix, Suffix, Contains, Pieces, Wildcards };
+    enum class Shape { Anything, Exact, Prefix, Suffix, QuickContains, Contains, Pieces, Wildcards };
+
+    // '%x%' where only two characters fold to x's first: the search of every list filter.
+    bool quickContains(QStringView text) const {
+        const char16_t* data = text.utf16();
+        const qsizetype last = text.size() - m_needle.folded.size();
+        for (qsizetype i = 0; i <= last; ++i) {
+            if ((data[i] == m_needle.first || data[i] == m_needle.firstOther) &&
+                matchesAt(text, i + 1, QStringView(m_needle.folded).sliced(1)))
+                return true;
+        }
+        return false;
+    }
 
     // The first piece is anchored at the start and the last at the end when the pattern does not
     // begin or end with %; the pieces between are taken at their first occurrence, which finds a
@@ -154,23 +238,23 @@ private:
         qsizetype begin = 0;
         qsizetype end = text.size();
         qsizetype first = 0;
-        qsizetype last = m_pieces.size();
+        qsizetype last = qsizetype(m_pieces.size());
         if (m_anchoredStart) {
-            const QString& piece = m_pieces.first();
-            if (text.size() < piece.size() || !matchesAt(text, 0, piece)) return false;
+            const QString& piece = m_pieces.front().folded;
+            if (!startsWith(text, piece)) return false;
             begin = piece.size();
             ++first;
         }
         if (m_anchoredEnd) {
-            const QString& piece = m_pieces.last();
-            if (end - begin < piece.size() || !matchesAt(text, end - piece.size(), piece)) return false;
+            const QString& piece = m_pieces.back().folded;
+            if (end - begin < piece.size() || !endsWith(text, piece)) return false;
             end -= piece.size();
             --last;
         }
         for (qsizetype i = first; i < last; ++i) {
             const qsizetype at = indexOfFolded(text.sliced(begin, end - begin), m_pieces[i]);
             if (at < 0) return false;
-            begin += at + m_pieces[i].size();
+            begin += at + m_pieces[i].folded.size();
         }
         return true;
     }
@@ -180,7 +264,7 @@ private:
         const QStringView pattern = m_pattern;
         auto nextChar = [&text](qsizetype i) {
             return (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ? i + 2
-                                                                                                        : i + 1;
+                                                                                                      : i + 1;
         };
         qsizetype t = 0;
         qsizetype p = 0;
@@ -208,7 +292,8 @@ private:
 
     Shape m_shape = Shape::Anything;
     QString m_pattern;
-    QStringList m_pieces;
+    Needle m_needle;  // the first piece
+    std::vector<Needle> m_pieces;
     bool m_anchoredStart = false;
     bool m_anchoredEnd = false;
 };
@@ -220,18 +305,18 @@ enum class CompareOp { Equal, NotEqual, Less, Greater, LessEqual, GreaterEqual }
 
 inline bool holds(CompareOp op, int order) {
     switch (op) {
-    case CompareOp::Equal:
-        return order == 0;
-    case CompareOp::NotEqual:
-        return order != 0;
-    case CompareOp::Less:
-        return order < 0;
-    case CompareOp::Greater:
-        return order > 0;
-    case CompareOp::LessEqual:
-        return order <= 0;
-    case CompareOp::GreaterEqual:
-        return order >= 0;
+        case CompareOp::Equal:
+            return order == 0;
+        case CompareOp::NotEqual:
+            return order != 0;
+        case CompareOp::Less:
+            return order < 0;
+        case CompareOp::Greater:
+            return order > 0;
+        case CompareOp::LessEqual:
+            return order <= 0;
+        case CompareOp::GreaterEqual:
+            return order >= 0;
     }
     return false;
 }
@@ -287,13 +372,15 @@ private:
     NodePtr m_term;
 };
 
-class LikeNode : public Node {
+// column [NOT] LIKE 'pattern'
+class LikeTerm {
 public:
-    LikeNode(int column, ValueKind kind, QStringView pattern, bool negated)
+    LikeTerm(int column, ValueKind kind, QStringView pattern, bool negated)
         : m_column(column), m_kind(kind), m_pattern(pattern), m_negated(negated) {}
-    bool eval(const QVariant* row) const override {
-        QString scratch;
-        return m_pattern.matches(valueText(row[m_column], m_kind, scratch)) != m_negated;
+    bool eval(const QVariant* row) const {
+        const QVariant& value = row[m_column];
+        if (holdsText(value)) return m_pattern.matches(textIn(value)) != m_negated;
+        return m_pattern.matches(otherText(value, m_kind)) != m_negated;
     }
 
 private:
@@ -301,6 +388,31 @@ private:
     ValueKind m_kind;
     LikePattern m_pattern;
     bool m_negated;
+};
+
+class LikeNode : public Node {
+public:
+    explicit LikeNode(LikeTerm term) : m_term(std::move(term)) {}
+    bool eval(const QVariant* row) const override { return m_term.eval(row); }
+    const LikeTerm& term() const { return m_term; }
+
+private:
+    LikeTerm m_term;
+};
+
+// The search filters of the lists: LIKE terms joined with OR, evaluated without a call per term.
+class AnyLikeNode : public Node {
+public:
+    explicit AnyLikeNode(std::vector<LikeTerm> terms) : m_terms(std::move(terms)) {}
+    bool eval(const QVariant* row) const override {
+        for (const LikeTerm& term : m_terms) {
+            if (term.eval(row)) return true;
+        }
+        return false;
+    }
+
+private:
+    std::vector<LikeTerm> m_terms;
 };
 
 class IsNullNode : public Node {
@@ -334,7 +446,8 @@ private:
 
 class NumberCompareNode : public Node {
 public:
-    NumberCompareNode(int column, CompareOp op, double literal) : m_column(column), m_op(op), m_literal(literal) {}
+    NumberCompareNode(int column, CompareOp op, double literal)
+        : m_column(column), m_op(op), m_literal(literal) {}
     bool eval(const QVariant* row) const override {
         return holds(m_op, order(valueNumber(row[m_column]), m_literal));
     }
@@ -347,7 +460,8 @@ private:
 
 class BooleanCompareNode : public Node {
 public:
-    BooleanCompareNode(int column, CompareOp op, bool literal) : m_column(column), m_op(op), m_literal(literal) {}
+    BooleanCompareNode(int column, CompareOp op, bool literal)
+        : m_column(column), m_op(op), m_literal(literal) {}
     bool eval(const QVariant* row) const override {
         return holds(m_op, order(int(valueBoolean(row[m_column])), int(m_literal)));
     }
@@ -373,10 +487,12 @@ public:
         const QVariant& a = row[m_left];
         const QVariant& b = row[m_right];
         if (m_kind == ValueKind::Float) return holds(m_op, order(valueNumber(a), valueNumber(b)));
-        if (m_kind == ValueKind::Boolean) return holds(m_op, order(int(valueBoolean(a)), int(valueBoolean(b))));
+        if (m_kind == ValueKind::Boolean)
+            return holds(m_op, order(int(valueBoolean(a)), int(valueBoolean(b))));
         QString scratchA;
         QString scratchB;
-        return holds(m_op, compareIgnoringCase(valueText(a, m_leftKind, scratchA), valueText(b, m_rightKind, scratchB)));
+        return holds(m_op, compareIgnoringCase(valueText(a, m_leftKind, scratchA),
+                                               valueText(b, m_rightKind, scratchB)));
     }
 
 private:
@@ -471,7 +587,8 @@ private:
                 ++i;
             } else if (c == U'=' || c == U'<' || c == U'>' || c == U'!') {
                 i = readOperator(i);
-            } else if (isDigit(c) || c == U'.' || ((c == U'-' || c == U'+') && i + 1 < n && startsNumber(i + 1))) {
+            } else if (isDigit(c) || c == U'.' ||
+                       ((c == U'-' || c == U'+') && i + 1 < n && startsNumber(i + 1))) {
                 i = readNumber(i);
             } else if (isNameStart(c)) {
                 qsizetype end = i;
@@ -489,7 +606,8 @@ private:
 
     bool startsNumber(qsizetype i) const {
         const QChar c = m_text[i];
-        return isDigit(c.unicode()) || (c == u'.' && i + 1 < m_text.size() && isDigit(m_text[i + 1].unicode()));
+        return isDigit(c.unicode()) ||
+               (c == u'.' && i + 1 < m_text.size() && isDigit(m_text[i + 1].unicode()));
     }
 
     qsizetype readString(qsizetype start) {
@@ -526,14 +644,16 @@ private:
         while (end < m_text.size() && (isDigit(m_text[end].unicode()) || m_text[end] == u'.')) ++end;
         if (end < m_text.size() && (m_text[end] == u'e' || m_text[end] == u'E')) {
             qsizetype exponent = end + 1;
-            if (exponent < m_text.size() && (m_text[exponent] == u'-' || m_text[exponent] == u'+')) ++exponent;
+            if (exponent < m_text.size() && (m_text[exponent] == u'-' || m_text[exponent] == u'+'))
+                ++exponent;
             if (exponent < m_text.size() && isDigit(m_text[exponent].unicode())) {
                 end = exponent;
                 while (end < m_text.size() && isDigit(m_text[end].unicode())) ++end;
             }
         }
         qsizetype wordEnd = end;
-        while (wordEnd < m_text.size() && isNamePart(codePointAt(wordEnd))) wordEnd += width(codePointAt(wordEnd));
+        while (wordEnd < m_text.size() && isNamePart(codePointAt(wordEnd)))
+            wordEnd += width(codePointAt(wordEnd));
         const QString number = m_text.sliced(start, wordEnd - start);
         bool ok = false;
         number.toDouble(&ok);
@@ -570,7 +690,13 @@ private:
         terms.push_back(parseAnd());
         while (takeKeyword("OR")) terms.push_back(parseAnd());
         if (terms.size() == 1) return std::move(terms.front());
-        return std::make_unique<OrNode>(std::move(terms));
+        std::vector<LikeTerm> likes;
+        for (const NodePtr& term : terms) {
+            const auto* like = dynamic_cast<const LikeNode*>(term.get());
+            if (!like) return std::make_unique<OrNode>(std::move(terms));
+            likes.push_back(like->term());
+        }
+        return std::make_unique<AnyLikeNode>(std::move(likes));
     }
 
     NodePtr parseAnd() {
@@ -587,9 +713,9 @@ private:
             const qsizetype open = take().pos;
             NodePtr inner = parseOr();
             if (peek().type != TokenType::RightParen) {
-                fail(peek().type == TokenType::End ? QStringLiteral("缺少与位置 %1 的左括号配对的右括号")
-                                                         .arg(open + 1)
-                                                   : QStringLiteral("此处应为 AND、OR 或右括号"),
+                fail(peek().type == TokenType::End
+                         ? QStringLiteral("缺少与位置 %1 的左括号配对的右括号").arg(open + 1)
+                         : QStringLiteral("此处应为 AND、OR 或右括号"),
                      peek().pos);
             }
             take();
@@ -614,8 +740,9 @@ private:
         }
         if (takeKeyword("LIKE")) return makeLike(left, parseOperand(), negatedLike);
         if (next.type != TokenType::Operator) {
-            fail(next.type == TokenType::End ? QStringLiteral("“%1”后面缺少比较运算符").arg(left.text)
-                                             : QStringLiteral("此处应为比较运算符（=、<>、<、>、<=、>=、LIKE）"),
+            fail(next.type == TokenType::End
+                     ? QStringLiteral("“%1”后面缺少比较运算符").arg(left.text)
+                     : QStringLiteral("此处应为比较运算符（=、<>、<、>、<=、>=、LIKE）"),
                  next.pos);
         }
         const CompareOp op = compareOp(take().text);
@@ -628,29 +755,30 @@ private:
         operand.pos = token.pos;
         operand.text = token.text;
         switch (token.type) {
-        case TokenType::String:
-            operand.type = Operand::Text;
-            break;
-        case TokenType::Number:
-            operand.type = Operand::Number;
-            operand.number = token.text.toDouble();
-            break;
-        case TokenType::Name:
-            if (isKeyword(token, "TRUE") || isKeyword(token, "FALSE")) {
-                operand.type = Operand::Boolean;
-                operand.boolean = isKeyword(token, "TRUE");
+            case TokenType::String:
+                operand.type = Operand::Text;
                 break;
-            }
-            if (isReserved(token)) fail(QStringLiteral("此处应为列名或值，而不是“%1”").arg(token.text), token.pos);
-            operand.type = Operand::Column;
-            operand.column = m_columnIndex ? m_columnIndex(token.text) : -1;
-            if (operand.column < 0) fail(QStringLiteral("没有名为“%1”的列").arg(token.text), token.pos);
-            operand.kind = m_columnKind ? m_columnKind(operand.column) : ValueKind::Text;
-            break;
-        case TokenType::End:
-            fail(QStringLiteral("条件不完整，缺少列名或值"), token.pos);
-        default:
-            fail(QStringLiteral("此处应为列名或值"), token.pos);
+            case TokenType::Number:
+                operand.type = Operand::Number;
+                operand.number = token.text.toDouble();
+                break;
+            case TokenType::Name:
+                if (isKeyword(token, "TRUE") || isKeyword(token, "FALSE")) {
+                    operand.type = Operand::Boolean;
+                    operand.boolean = isKeyword(token, "TRUE");
+                    break;
+                }
+                if (isReserved(token))
+                    fail(QStringLiteral("此处应为列名或值，而不是“%1”").arg(token.text), token.pos);
+                operand.type = Operand::Column;
+                operand.column = m_columnIndex ? m_columnIndex(token.text) : -1;
+                if (operand.column < 0) fail(QStringLiteral("没有名为“%1”的列").arg(token.text), token.pos);
+                operand.kind = m_columnKind ? m_columnKind(operand.column) : ValueKind::Text;
+                break;
+            case TokenType::End:
+                fail(QStringLiteral("条件不完整，缺少列名或值"), token.pos);
+            default:
+                fail(QStringLiteral("此处应为列名或值"), token.pos);
         }
         take();
         return operand;
@@ -667,21 +795,22 @@ private:
 
     static CompareOp mirrored(CompareOp op) {
         switch (op) {
-        case CompareOp::Less:
-            return CompareOp::Greater;
-        case CompareOp::Greater:
-            return CompareOp::Less;
-        case CompareOp::LessEqual:
-            return CompareOp::GreaterEqual;
-        case CompareOp::GreaterEqual:
-            return CompareOp::LessEqual;
-        default:
-            return op;
+            case CompareOp::Less:
+                return CompareOp::Greater;
+            case CompareOp::Greater:
+                return CompareOp::Less;
+            case CompareOp::LessEqual:
+                return CompareOp::GreaterEqual;
+            case CompareOp::GreaterEqual:
+                return CompareOp::LessEqual;
+            default:
+                return op;
         }
     }
 
     static QString literalText(const Operand& operand) {
-        if (operand.type == Operand::Boolean) return operand.boolean ? QStringLiteral("True") : QStringLiteral("False");
+        if (operand.type == Operand::Boolean)
+            return operand.boolean ? QStringLiteral("True") : QStringLiteral("False");
         return operand.text;
     }
 
@@ -692,7 +821,8 @@ private:
             const bool match = LikePattern(literalText(pattern)).matches(literalText(subject));
             return std::make_unique<ConstantNode>(match != negated);
         }
-        return std::make_unique<LikeNode>(subject.column, subject.kind, literalText(pattern), negated);
+        return std::make_unique<LikeNode>(
+            LikeTerm(subject.column, subject.kind, literalText(pattern), negated));
     }
 
     NodePtr makeComparison(Operand left, CompareOp op, Operand right) {
@@ -700,7 +830,8 @@ private:
             std::swap(left, right);
             op = mirrored(op);
         }
-        if (left.type != Operand::Column) return std::make_unique<ConstantNode>(compareLiterals(left, op, right));
+        if (left.type != Operand::Column)
+            return std::make_unique<ConstantNode>(compareLiterals(left, op, right));
         if (right.type == Operand::Column)
             return std::make_unique<ColumnsCompareNode>(left.column, left.kind, op, right.column, right.kind);
         if (isNumberKind(left.kind))
@@ -724,7 +855,8 @@ private:
         if (literal.type == Operand::Boolean) return literal.boolean ? 1 : 0;
         bool ok = false;
         const double number = literal.text.trimmed().toDouble(&ok);
-        if (!ok) fail(QStringLiteral("列“%1”是数值，不能与“%2”比较").arg(column.text, literal.text), literal.pos);
+        if (!ok)
+            fail(QStringLiteral("列“%1”是数值，不能与“%2”比较").arg(column.text, literal.text), literal.pos);
         return number;
     }
 

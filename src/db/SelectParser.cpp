@@ -71,7 +71,10 @@ std::vector<Piece> split(const QString& sql) {
             type = Piece::Word;
             while (i < sql.size() && isWordChar(sql[i])) ++i;
         } else {
-            type = c == u'(' ? Piece::Open : c == u')' ? Piece::Close : c == u',' ? Piece::Comma : Piece::Symbol;
+            type = c == u'('   ? Piece::Open
+                   : c == u')' ? Piece::Close
+                   : c == u',' ? Piece::Comma
+                               : Piece::Symbol;
             ++i;
         }
         pieces.push_back({type, start, i});
@@ -130,12 +133,12 @@ private:
 
     // Words that end an item or a table reference, or that cannot be an alias.
     bool isReserved(qsizetype at) const {
-        return isAnyWord(at, {"from",  "where", "order",  "group",   "having",    "union", "intersect",
-                              "except", "join", "inner",  "left",    "right",     "full",  "cross",
-                              "outer", "on",    "limit",  "offset",  "fetch",     "for",   "with",
-                              "as",    "end",   "null",   "and",     "or",        "not",   "is",
-                              "in",    "like",  "between", "case",   "when",      "then",  "else",
-                              "asc",   "desc",  "into",   "natural", "distinct"});
+        return isAnyWord(at,
+                         {"from",  "where",  "order", "group", "having", "union", "intersect", "except",
+                          "join",  "inner",  "left",  "right", "full",   "cross", "outer",     "on",
+                          "limit", "offset", "fetch", "for",   "with",   "as",    "end",       "null",
+                          "and",   "or",     "not",   "is",    "in",     "like",  "between",   "case",
+                          "when",  "then",   "else",  "asc",   "desc",   "into",  "natural",   "distinct"});
     }
 
     bool isName(qsizetype at) const {
@@ -212,17 +215,19 @@ private:
         SelectColumn column;
         qsizetype expressionEnd = end;
         QString alias;
-        if (end - begin >= 3 && isWord(end - 2, "as") &&
-            (isName(end - 1) || is(end - 1, Piece::String))) {
+        if (end - begin >= 3 && isWord(end - 2, "as") && (isName(end - 1) || is(end - 1, Piece::String))) {
             alias = unquoted(end - 1);
             expressionEnd = end - 2;
         } else if (end - begin >= 2 && isName(end - 1) && endsOperand(end - 2)) {
             alias = unquoted(end - 1);
             expressionEnd = end - 1;
         }
-        column.expression = m_sql.sliced(m_pieces[begin].begin, m_pieces[expressionEnd - 1].end - m_pieces[begin].begin);
+        column.expression =
+            m_sql.sliced(m_pieces[begin].begin, m_pieces[expressionEnd - 1].end - m_pieces[begin].begin);
         if (isQualifiedName(begin, expressionEnd)) column.baseColumn = unquoted(expressionEnd - 1);
-        column.name = !alias.isEmpty() ? alias : !column.baseColumn.isEmpty() ? column.baseColumn : column.expression;
+        column.name = !alias.isEmpty()               ? alias
+                      : !column.baseColumn.isEmpty() ? column.baseColumn
+                                                     : column.expression;
         info.columns.append(column);
     }
 
@@ -242,7 +247,8 @@ private:
 
     // * or name.*
     bool isStar(qsizetype begin, qsizetype end) const {
-        return isSymbol(end - 1, u'*') && (end - begin == 1 || (isSymbol(end - 2, u'.') && isQualifiedName(begin, end - 2)));
+        return isSymbol(end - 1, u'*') &&
+               (end - begin == 1 || (isSymbol(end - 2, u'.') && isQualifiedName(begin, end - 2)));
     }
 
     // Reads the table after FROM; true when the statement reads that one table only.
@@ -260,7 +266,8 @@ private:
         if (isName(end)) ++end;
         if (is(end, Piece::Comma)) return false;
         for (qsizetype i = end; i < count(); ++i) {
-            if (isAnyWord(i, {"join", "group", "having", "union", "intersect", "except", "minus"})) return false;
+            if (isAnyWord(i, {"join", "group", "having", "union", "intersect", "except", "minus"}))
+                return false;
             if (is(i, Piece::Open) && isWord(i + 1, "select")) return false;
         }
         return true;

@@ -14,8 +14,8 @@ struct SelectColumn {
 
 // What a SELECT statement reads, as far as writing changes back to its table needs to know.
 struct SelectInfo {
-    QString table;               // the first table after FROM, without brackets or quotes; empty if none
-    bool star = false;           // the list holds * (or t.*)
+    QString table;                // the first table after FROM, without brackets or quotes; empty if none
+    bool star = false;            // the list holds * (or t.*)
     QList<SelectColumn> columns;  // the other items, in order
     bool distinct = false;
     bool aggregate = false;    // the list calls an aggregate function (SUM, COUNT, ...)

@@ -20,8 +20,28 @@ bool parseNumber(const QString& text, double* out) {
     return ok && std::isfinite(value);
 }
 
+// "yyyy-MM-dd hh:mm:ss" read digit by digit: stored timestamps come in this form, and
+// QDateTime::fromString is slow for a history of many lines.
+QDateTime parseCanonical(const QString& t) {
+    if (t.size() != 19 || t[4] != u'-' || t[7] != u'-' || (t[10] != u' ' && t[10] != u'T') || t[13] != u':' ||
+        t[16] != u':')
+        return {};
+    auto number = [&](int from, int length) {
+        int value = 0;
+        for (int i = from; i < from + length; ++i) {
+            if (!t[i].isDigit()) return -1;
+            value = value * 10 + t[i].digitValue();
+        }
+        return value;
+    };
+    const QDate date(number(0, 4), number(5, 2), number(8, 2));
+    const QTime time(number(11, 2), number(14, 2), number(17, 2));
+    return date.isValid() && time.isValid() ? QDateTime(date, time) : QDateTime();
+}
+
 QDateTime parseDateTime(const QString& text) {
     const QString t = text.trimmed();
+    if (const QDateTime fast = parseCanonical(t); fast.isValid()) return fast;
     for (const char* format : {"yyyy-MM-dd hh:mm:ss", "yyyy-MM-ddThh:mm:ss", "yyyy-MM-dd hh:mm", "yyyy-MM-dd",
                                "yyyy-MM-ddThh:mm:ss.zzz", "yyyy-MM-dd hh:mm:ss.zzz"}) {
         const QDateTime value = QDateTime::fromString(t, QLatin1String(format));
