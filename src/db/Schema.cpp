@@ -1,5 +1,7 @@
 #include "db/Schema.h"
 
+#include <utility>
+
 namespace db::schema {
 
 namespace {

@@ -5,6 +5,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <utility>
 
 #include "SqlScript.h"
 #include "db/Error.h"
@@ -18,8 +19,7 @@ namespace {
 constexpr qsizetype kQuotedStatementLength = 300;
 
 QString quoted(const QString& sql) {
-    if (sql.size() <= kQuotedStatementLength)
-        return sql;
+    if (sql.size() <= kQuotedStatementLength) return sql;
     return sql.left(kQuotedStatementLength) + QStringLiteral(" ...");
 }
 
@@ -28,8 +28,7 @@ QString wrappedBase64(const QByteArray& bytes) {
     const QByteArray encoded = bytes.toBase64();
     QByteArray out;
     for (qsizetype i = 0; i < encoded.size(); i += 76) {
-        if (i > 0)
-            out.append("\r\n");
+        if (i > 0) out.append("\r\n");
         out.append(encoded.mid(i, 76));
     }
     return QString::fromLatin1(out);
@@ -42,35 +41,36 @@ DatabaseInitializer::DatabaseInitializer(QSqlDatabase database, Backend backend,
 
 bool DatabaseInitializer::detectBackend(const QSqlDatabase& database, Backend* backend) {
     switch (database.driver()->dbmsType()) {
-    case QSqlDriver::SQLite:
-        *backend = Backend::SQLite;
-        return true;
-    case QSqlDriver::PostgreSQL:
-        *backend = Backend::PostgreSQL;
-        return true;
-    case QSqlDriver::MSSqlServer:
-        *backend = Backend::SqlServer;
-        return true;
-    default:
-        return false;
+        case QSqlDriver::SQLite:
+            *backend = Backend::SQLite;
+            return true;
+        case QSqlDriver::PostgreSQL:
+            *backend = Backend::PostgreSQL;
+            return true;
+        case QSqlDriver::MSSqlServer:
+            *backend = Backend::SqlServer;
+            return true;
+        default:
+            return false;
     }
 }
 
+// A table counts as present when a statement naming it runs, so that only the tables the
+// system's own statements would reach count (not those of another schema on the server).
 QStringList DatabaseInitializer::existingTables() const {
     QStringList found;
-    const QStringList present = m_db.tables(QSql::Tables);
     for (const db::schema::TableInfo& table : db::schema::allTables()) {
-        for (const QString& name : present) {
-            if (name.compare(table.name, Qt::CaseInsensitive) == 0 && !found.contains(name))
-                found.append(name);
-        }
+        QSqlQuery probe(m_db);
+        probe.setForwardOnly(true);
+        if (probe.exec(QStringLiteral("SELECT 1 FROM %1 WHERE 1=2").arg(table.name)))
+            found.append(table.name);
+        probe.finish();
     }
     return found;
 }
 
 void DatabaseInitializer::create(bool demo, const QStringList& dropFirst) {
-    if (!m_db.transaction())
-        throw db::Error(QStringLiteral("无法开始事务：%1").arg(m_db.lastError().text()));
+    if (!m_db.transaction()) throw db::Error(QStringLiteral("无法开始事务：%1").arg(m_db.lastError().text()));
     try {
         runAll(demo, dropFirst);
     } catch (...) {
@@ -89,19 +89,18 @@ void DatabaseInitializer::runAll(bool demo, const QStringList& dropFirst) {
         exec(QStringLiteral("DROP TABLE %1").arg(table), QStringLiteral("删除旧表 %1").arg(table));
     runScript(ddlFileName());
     runScript(QStringLiteral("seed-reference.sql"));
-    if (demo)
-        runScript(QStringLiteral("seed-demo.sql"));
+    if (demo) runScript(QStringLiteral("seed-demo.sql"));
     storeReportTemplates();
 }
 
 QString DatabaseInitializer::ddlFileName() const {
     switch (m_backend) {
-    case Backend::SQLite:
-        return QStringLiteral("sqlite.sql");
-    case Backend::PostgreSQL:
-        return QStringLiteral("postgresql.sql");
-    case Backend::SqlServer:
-        return QStringLiteral("sqlserver.sql");
+        case Backend::SQLite:
+            return QStringLiteral("sqlite.sql");
+        case Backend::PostgreSQL:
+            return QStringLiteral("postgresql.sql");
+        case Backend::SqlServer:
+            return QStringLiteral("sqlserver.sql");
     }
     return {};
 }
@@ -109,8 +108,8 @@ QString DatabaseInitializer::ddlFileName() const {
 void DatabaseInitializer::runScript(const QString& fileName) {
     const SqlScript script = SqlScript::load(QDir(m_schemaDir).filePath(fileName));
     for (const SqlStatement& statement : script.statements()) {
-        const QString sql = m_backend == Backend::SqlServer ? SqlScript::withUnicodeLiterals(statement.text)
-                                                            : statement.text;
+        const QString sql =
+            m_backend == Backend::SqlServer ? SqlScript::withUnicodeLiterals(statement.text) : statement.text;
         exec(sql, QStringLiteral("%1 第 %2 行").arg(script.path()).arg(statement.line));
     }
 }
@@ -132,22 +131,21 @@ void DatabaseInitializer::storeReportTemplates() {
         query.setForwardOnly(true);
         if (!query.exec(QStringLiteral("SELECT XH, FrxName FROM MZ_SysFrxPath")))
             throw db::Error(QStringLiteral("无法读取报表模板表：%1").arg(query.lastError().text()));
-        while (query.next())
-            rows.append({query.value(0).toString(), query.value(1).toString().trimmed()});
+        while (query.next()) rows.append({query.value(0).toString(), query.value(1).toString().trimmed()});
     }
     for (const auto& [xh, name] : rows) {
         QFile file(QDir(m_schemaDir).filePath(name + QStringLiteral(".rmf")));
-        if (name.isEmpty() || !file.exists())
-            continue;
+        if (name.isEmpty() || !file.exists()) continue;
         if (!file.open(QIODevice::ReadOnly))
-            throw db::Error(QStringLiteral("无法读取报表模板：%1（%2）").arg(file.fileName(), file.errorString()));
+            throw db::Error(
+                QStringLiteral("无法读取报表模板：%1（%2）").arg(file.fileName(), file.errorString()));
         QSqlQuery update(m_db);
         update.prepare(QStringLiteral("UPDATE MZ_SysFrxPath SET Frx=? WHERE XH=?"));
         update.addBindValue(wrappedBase64(file.readAll()));
         update.addBindValue(xh);
         if (!update.exec()) {
-            throw db::Error(QStringLiteral("无法保存报表模板 %1：%2").arg(file.fileName(),
-                                                                          update.lastError().text()));
+            throw db::Error(
+                QStringLiteral("无法保存报表模板 %1：%2").arg(file.fileName(), update.lastError().text()));
         }
     }
 }

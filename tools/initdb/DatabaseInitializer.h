@@ -20,7 +20,7 @@ public:
     // The backend the driver of `database` talks to; false when it is none of ours.
     static bool detectBackend(const QSqlDatabase& database, Backend* backend);
 
-    // Tables of this system that already exist, as the database names them.
+    // Tables of this system that the connection already reaches.
     QStringList existingTables() const;
 
     // Drops `dropFirst`, creates every table and loads the reference seed (and the

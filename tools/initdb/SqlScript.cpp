@@ -8,13 +8,14 @@ namespace initdb {
 
 namespace {
 
-bool isIdentifierChar(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
+bool isIdentifierChar(QChar c) {
+    return c.isLetterOrNumber() || c == u'_';
+}
 
 // Appends the statement collected so far, if it holds anything but blanks.
 void flush(QString& current, int line, QList<SqlStatement>& out) {
     const QString text = current.trimmed();
-    if (!text.isEmpty())
-        out.append({text, line});
+    if (!text.isEmpty()) out.append({text, line});
     current.clear();
 }
 
@@ -37,8 +38,7 @@ SqlScript SqlScript::parse(const QString& text, const QString& path) {
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
         if (!inLiteral && c == u'-' && i + 1 < text.size() && text.at(i + 1) == u'-') {
-            while (i < text.size() && text.at(i) != u'\n')
-                ++i;
+            while (i < text.size() && text.at(i) != u'\n') ++i;
             if (i < text.size()) {
                 current.append(u'\n');
                 ++line;
@@ -50,13 +50,10 @@ SqlScript SqlScript::parse(const QString& text, const QString& path) {
             startLine = 0;
             continue;
         }
-        if (c == u'\'')
-            inLiteral = !inLiteral;  // a doubled '' inside a literal toggles twice
-        if (startLine == 0 && !c.isSpace())
-            startLine = line;
+        if (c == u'\'') inLiteral = !inLiteral;  // a doubled '' inside a literal toggles twice
+        if (startLine == 0 && !c.isSpace()) startLine = line;
         current.append(c);
-        if (c == u'\n')
-            ++line;
+        if (c == u'\n') ++line;
     }
     flush(current, startLine, script.m_statements);
     return script;
@@ -71,8 +68,7 @@ QString SqlScript::withUnicodeLiterals(const QString& sql) {
         if (c == u'\'') {
             if (!inLiteral) {
                 const QChar before = i > 0 ? sql.at(i - 1) : QChar();
-                if (!isIdentifierChar(before))
-                    out.append(u'N');
+                if (!isIdentifierChar(before)) out.append(u'N');
                 inLiteral = true;
             } else if (i + 1 < sql.size() && sql.at(i + 1) == u'\'') {
                 out.append(c);  // a doubled quote stays inside the literal

@@ -32,8 +32,12 @@ struct Options {
     QString schemaDir;
 };
 
-void printOut(const QString& text) { QTextStream(stdout) << text << Qt::endl; }
-void printErr(const QString& text) { QTextStream(stderr) << text << Qt::endl; }
+void printOut(const QString& text) {
+    QTextStream(stdout) << text << Qt::endl;
+}
+void printErr(const QString& text) {
+    QTextStream(stderr) << text << Qt::endl;
+}
 
 QString usage() {
     return QStringLiteral(
@@ -87,23 +91,19 @@ int parseArguments(const QStringList& arguments, Options* options) {
         printErr(QStringLiteral("--user 和 --password 只用于 --dsn。\n") + usage());
         return kRefused;
     }
-    if (toFile)
-        options->file = QFileInfo(files.first()).absoluteFilePath();
+    if (toFile) options->file = QFileInfo(files.first()).absoluteFilePath();
     return -1;
 }
 
 // The folder of the scripts: the one given, else "schema" beside the program, else the
 // source tree's, for a program run from a build tree whose copy is missing.
 QString findSchemaDir(const QString& given) {
-    if (!given.isEmpty())
-        return QFileInfo(given).absoluteFilePath();
+    if (!given.isEmpty()) return QFileInfo(given).absoluteFilePath();
     const QString besideProgram = QCoreApplication::applicationDirPath() + QStringLiteral("/schema");
-    if (QFileInfo::exists(besideProgram + QStringLiteral("/sqlite.sql")))
-        return besideProgram;
+    if (QFileInfo::exists(besideProgram + QStringLiteral("/sqlite.sql"))) return besideProgram;
     const QString sourceTree =
         QFileInfo(QStringLiteral(__FILE__)).absoluteDir().absoluteFilePath(QStringLiteral("../../schema"));
-    if (QFileInfo::exists(sourceTree + QStringLiteral("/sqlite.sql")))
-        return QDir::cleanPath(sourceTree);
+    if (QFileInfo::exists(sourceTree + QStringLiteral("/sqlite.sql"))) return QDir::cleanPath(sourceTree);
     return besideProgram;
 }
 
@@ -118,8 +118,8 @@ QString odbcValue(const QString& value) {
 }
 
 void removeSqliteFiles(const QString& file) {
-    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"),
-                                  QStringLiteral("-journal")})
+    for (const QString& suffix :
+         {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
         QFile::remove(file + suffix);
 }
 
@@ -183,7 +183,8 @@ int createInDataSource(QSqlDatabase& database, const Options& options, const QSt
     }
     initdb::DatabaseInitializer::Backend backend;
     if (!initdb::DatabaseInitializer::detectBackend(database, &backend)) {
-        printErr(QStringLiteral("数据源 %1 的数据库类型不受支持（只支持 PostgreSQL 和 SQL Server）。").arg(options.dsn));
+        printErr(QStringLiteral("数据源 %1 的数据库类型不受支持（只支持 PostgreSQL 和 SQL Server）。")
+                     .arg(options.dsn));
         return kFailed;
     }
     initdb::DatabaseInitializer initializer(database, backend, schemaDir);
@@ -220,8 +221,8 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     Options options;
     const int parsed = parseArguments(QCoreApplication::arguments(), &options);
-    if (parsed >= 0)
-        return parsed;
+    if (parsed >= 0) return parsed;
     const QString schemaDir = findSchemaDir(options.schemaDir);
-    return options.dsn.isEmpty() ? createSqliteFile(options, schemaDir) : createInDataSource(options, schemaDir);
+    return options.dsn.isEmpty() ? createSqliteFile(options, schemaDir)
+                                 : createInDataSource(options, schemaDir);
 }
