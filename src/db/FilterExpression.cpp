@@ -81,18 +81,24 @@ struct Needle {
     bool quickScan = false;   // first and firstOther are the only characters that fold to first
 };
 
-qsizetype indexOfFolded(QStringView text, const Needle& needle) {
-    if (needle.folded.isEmpty()) return 0;
+// The first position of a needle whose quickScan holds, or -1.
+inline qsizetype quickIndexOf(QStringView text, const Needle& needle) {
+    const char16_t* data = text.utf16();
     const qsizetype last = text.size() - needle.folded.size();
     const QStringView rest = QStringView(needle.folded).sliced(1);
-    const char16_t* data = text.utf16();
-    if (needle.quickScan) {
-        for (qsizetype i = 0; i <= last; ++i) {
-            if ((data[i] == needle.first || data[i] == needle.firstOther) && matchesAt(text, i + 1, rest))
-                return i;
-        }
-        return -1;
+    for (qsizetype i = 0; i <= last; ++i) {
+        if ((data[i] == needle.first || data[i] == needle.firstOther) && matchesAt(text, i + 1, rest))
+            return i;
     }
+    return -1;
+}
+
+// The first position of a non-empty needle, or -1.
+qsizetype indexOfFolded(QStringView text, const Needle& needle) {
+    if (needle.quickScan) return quickIndexOf(text, needle);
+    const char16_t* data = text.utf16();
+    const qsizetype last = text.size() - needle.folded.size();
+    const QStringView rest = QStringView(needle.folded).sliced(1);
     for (qsizetype i = 0; i <= last; ++i) {
         if (foldUnit(data[i]) == needle.first && matchesAt(text, i + 1, rest)) return i;
     }
@@ -204,8 +210,8 @@ public:
                 return startsWith(text, m_needle.folded);
             case Shape::Suffix:
                 return endsWith(text, m_needle.folded);
-            case Shape::QuickContains:
-                return quickContains(text);
+            case Shape::QuickContains:  // '%x%' as every list search writes it
+                return quickIndexOf(text, m_needle) >= 0;
             case Shape::Contains:
                 return indexOfFolded(text, m_needle) >= 0;
             case Shape::Pieces:
@@ -218,18 +224,6 @@ public:
 
 private:
     enum class Shape { Anything, Exact, Prefix, Suffix, QuickContains, Contains, Pieces, Wildcards };
-
-    // '%x%' where only two characters fold to x's first: the search of every list filter.
-    bool quickContains(QStringView text) const {
-        const char16_t* data = text.utf16();
-        const qsizetype last = text.size() - m_needle.folded.size();
-        for (qsizetype i = 0; i <= last; ++i) {
-            if ((data[i] == m_needle.first || data[i] == m_needle.firstOther) &&
-                matchesAt(text, i + 1, QStringView(m_needle.folded).sliced(1)))
-                return true;
-        }
-        return false;
-    }
 
     // The first piece is anchored at the start and the last at the end when the pattern does not
     // begin or end with %; the pieces between are taken at their first occurrence, which finds a

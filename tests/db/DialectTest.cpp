@@ -32,7 +32,8 @@ QString savedBetween(const QString& from, const QString& to) {
 }
 
 QString patientsBetween(const QString& start, const QString& end) {
-    return "SELECT DISTINCT MZNAME,MZSEX,MZAGEONE,MZAGETWO,MZWEIGHT,MZADDRESS, MZTEL,MZDIAGNOSIS,CreateDate FROM "
+    return "SELECT DISTINCT MZNAME,MZSEX,MZAGEONE,MZAGETWO,MZWEIGHT,MZADDRESS, MZTEL,MZDIAGNOSIS,CreateDate "
+           "FROM "
            "MZ_CFXX  WHERE format(CreateDate,'yyyy-mm-dd hh:mm:ss')>='" +
            start + "' AND format(CreateDate,'yyyy-mm-dd hh:mm:ss')<='" + end + "'";
 }
@@ -46,7 +47,8 @@ TEST(Dialect, DeleteStarBecomesDelete) {
         {"delete   *\tfrom MZ_CFXX_PRN where MZCFH='1'", "delete from MZ_CFXX_PRN where MZCFH='1'",
          "delete from MZ_CFXX_PRN where MZCFH='1'", "delete from MZ_CFXX_PRN where MZCFH='1'"},
         {"DELETE FROM MZ_CFXX WHERE MZCFH='240305140709' ", "DELETE FROM MZ_CFXX WHERE MZCFH='240305140709' ",
-         "DELETE FROM MZ_CFXX WHERE MZCFH='240305140709' ", "DELETE FROM MZ_CFXX WHERE MZCFH='240305140709' "},
+         "DELETE FROM MZ_CFXX WHERE MZCFH='240305140709' ",
+         "DELETE FROM MZ_CFXX WHERE MZCFH='240305140709' "},
     });
     EXPECT_EQ(Dialect(Backend::Other).translate("Delete * From T").toStdString(), "Delete From T");
 }
@@ -63,12 +65,16 @@ TEST(Dialect, CompleteTimestampBoundsCompareThePlainColumn) {
          "SELECT * FROM MZ_CFXX where  CreateDate >= CONVERT(datetime2(0),'2024-03-05 00:00:00',120) and  "
          "CreateDate <= CONVERT(datetime2(0),'2024-03-05 23:59:59',120)  ORDER BY MZCFH,MAINFZH,SUBFZH"},
         {patientsBetween("2024-02-29 08:00:00", "2024-03-01 12:30:00"),
-         "SELECT DISTINCT MZNAME,MZSEX,MZAGEONE,MZAGETWO,MZWEIGHT,MZADDRESS, MZTEL,MZDIAGNOSIS,CreateDate FROM "
+         "SELECT DISTINCT MZNAME,MZSEX,MZAGEONE,MZAGETWO,MZWEIGHT,MZADDRESS, MZTEL,MZDIAGNOSIS,CreateDate "
+         "FROM "
          "MZ_CFXX  WHERE CreateDate >= '2024-02-29 08:00:00' AND CreateDate <= '2024-03-01 12:30:00'",
-         "SELECT DISTINCT MZNAME,MZSEX,MZAGEONE,MZAGETWO,MZWEIGHT,MZADDRESS, MZTEL,MZDIAGNOSIS,CreateDate FROM "
-         "MZ_CFXX  WHERE CreateDate >= TIMESTAMP '2024-02-29 08:00:00' AND CreateDate <= TIMESTAMP '2024-03-01 "
+         "SELECT DISTINCT MZNAME,MZSEX,MZAGEONE,MZAGETWO,MZWEIGHT,MZADDRESS, MZTEL,MZDIAGNOSIS,CreateDate "
+         "FROM "
+         "MZ_CFXX  WHERE CreateDate >= TIMESTAMP '2024-02-29 08:00:00' AND CreateDate <= TIMESTAMP "
+         "'2024-03-01 "
          "12:30:00'",
-         "SELECT DISTINCT MZNAME,MZSEX,MZAGEONE,MZAGETWO,MZWEIGHT,MZADDRESS, MZTEL,MZDIAGNOSIS,CreateDate FROM "
+         "SELECT DISTINCT MZNAME,MZSEX,MZAGEONE,MZAGETWO,MZWEIGHT,MZADDRESS, MZTEL,MZDIAGNOSIS,CreateDate "
+         "FROM "
          "MZ_CFXX  WHERE CreateDate >= CONVERT(datetime2(0),'2024-02-29 08:00:00',120) AND CreateDate <= "
          "CONVERT(datetime2(0),'2024-03-01 12:30:00',120)"},
         {"select * from T where FORMAT ( t.CreateDate , 'YYYY-MM-DD hh:mm:ss' ) = '2024-03-05 14:07:09'",
@@ -80,11 +86,12 @@ TEST(Dialect, CompleteTimestampBoundsCompareThePlainColumn) {
 
 TEST(Dialect, OtherBoundsCompareTheFormattedText) {
     // Not a complete, real date-time: the comparison stays one of texts, as written.
-    for (const QString& bound : {QString("2024-03-05"), QString("2024-03-05 14:07"), QString(""),
-                                 QString("2024-02-30 00:00:00"), QString("2024-03-05 24:00:00"),
-                                 QString("2024-03-05T14:07:09"), QString("2024-03-05   :  :  "),
-                                 QString("２０２４-03-05 14:07:09")}) {
-        const QString jet = "SELECT * FROM MZ_CFXX where  Format(CreateDate,'yyyy-mm-dd hh:mm:ss')  >='" + bound + "'";
+    for (const QString& bound :
+         {QString("2024-03-05"), QString("2024-03-05 14:07"), QString(""), QString("2024-02-30 00:00:00"),
+          QString("2024-03-05 24:00:00"), QString("2024-03-05T14:07:09"), QString("2024-03-05   :  :  "),
+          QString("２０２４-03-05 14:07:09")}) {
+        const QString jet =
+            "SELECT * FROM MZ_CFXX where  Format(CreateDate,'yyyy-mm-dd hh:mm:ss')  >='" + bound + "'";
         expectTranslations({
             {jet, "SELECT * FROM MZ_CFXX where  CreateDate  >='" + bound + "'",
              "SELECT * FROM MZ_CFXX where  to_char(CreateDate,'YYYY-MM-DD HH24:MI:SS')  >='" + bound + "'",
@@ -125,10 +132,12 @@ TEST(Dialect, FormatOutsideComparisonsAndOfExpressions) {
 TEST(Dialect, TextInsideLiteralsAndNamesIsLeftAlone) {
     const QList<QString> unchanged = {
         "update MZ_Register set HisName='DELETE * FROM MZ_CFXX' ",
-        "SELECT * FROM MZ_CFXX WHERE MZNAME='Format(CreateDate,''yyyy-mm-dd hh:mm:ss'') >= ''2024-03-05 14:07:09'''",
+        "SELECT * FROM MZ_CFXX WHERE MZNAME='Format(CreateDate,''yyyy-mm-dd hh:mm:ss'') >= ''2024-03-05 "
+        "14:07:09'''",
         "SELECT * FROM MZ_CFXX WHERE MZNAME='select * from sysfiles'",
         "select * from sysfiles where name='x'",
-        "SELECT DM as 代码,PYM as 拼音码,ZDYM as 自定义码, MedOffice as 科室,UseFlag as 使用标志 FROM MZ_MedOffice",
+        "SELECT DM as 代码,PYM as 拼音码,ZDYM as 自定义码, MedOffice as 科室,UseFlag as 使用标志 FROM "
+        "MZ_MedOffice",
         "SELECT Formatted, deleted FROM T",
         "SELECT * FROM T WHERE A = 'x' -- DELETE * FROM T",
         "",

@@ -19,7 +19,8 @@ namespace {
 // finds them. The first column is the row's key in every table below.
 class Rows {
 public:
-    Rows(QStringList names, QList<ValueKind> kinds = {}) : m_names(std::move(names)), m_kinds(std::move(kinds)) {
+    Rows(QStringList names, QList<ValueKind> kinds = {})
+        : m_names(std::move(names)), m_kinds(std::move(kinds)) {
         while (m_kinds.size() < m_names.size()) m_kinds.append(ValueKind::Text);
     }
 
@@ -91,13 +92,13 @@ QString patientFilter(const QString& t) {
 }
 
 QString chargeItemFilter(const QString& t) {
-    return "收费项目 LIKE '%" + t + "%'  " + " or 拼音码 LIKE '" + t + "%'  " + " or 自定义码 LIKE '" + t + "%'  " +
-           " or 收费代码 LIKE '%" + t + "%' ";
+    return "收费项目 LIKE '%" + t + "%'  " + " or 拼音码 LIKE '" + t + "%'  " + " or 自定义码 LIKE '" + t +
+           "%'  " + " or 收费代码 LIKE '%" + t + "%' ";
 }
 
 QString maintenanceDrugFilter(const QString& t) {
-    return "药品名称 LIKE '%" + t + "%'  " + " or 代码 LIKE '" + t + "%'  " + " or 拼音码 LIKE '" + t + "%'  " +
-           " or 自定义码 LIKE '" + t + "%'  " + " or 药品别名 LIKE '%" + t + "%'  ";
+    return "药品名称 LIKE '%" + t + "%'  " + " or 代码 LIKE '" + t + "%'  " + " or 拼音码 LIKE '" + t +
+           "%'  " + " or 自定义码 LIKE '" + t + "%'  " + " or 药品别名 LIKE '%" + t + "%'  ";
 }
 
 }  // namespace
@@ -164,7 +165,9 @@ TEST(FilterExpression, ListSearchesWithDoubledBlanksAndLowerCaseLike) {
 
 TEST(FilterExpression, ChineseColumnNamesOfTheMaintenanceGrids) {
     Rows items({"收费代码", "拼音码", "自定义码", "收费项目"});
-    items.add({"F01", "GHF", "g1", "挂号费"}).add({"F02", "ZLF", kNull, "诊疗费"}).add({"J01", "XCG", "x", "血常规"});
+    items.add({"F01", "GHF", "g1", "挂号费"})
+        .add({"F02", "ZLF", kNull, "诊疗费"})
+        .add({"J01", "XCG", "x", "血常规"});
     expectKeys(items, {
                           {chargeItemFilter("费"), "F01 F02"},
                           {chargeItemFilter("f0"), "F01 F02"},
@@ -204,22 +207,23 @@ TEST(FilterExpression, LikePatterns) {
         bool matches;
     } cases[] = {
         // NULL reads as an empty text.
-        {"%", kNull, true},          {"%%", kNull, true},          {"%a%", kNull, false},
-        {"", kNull, true},           {"", "a", false},              {"abc", "ABC", true},
-        {"abc", "abcd", false},      {"ab%", "ABxyz", true},        {"ab%", "xab", false},
-        {"%yz", "xYZ", true},        {"%yz", "yzx", false},         {"%b%", "abc", true},
-        {"a*", "ab", true},          {"*c", "abc", true},           {"*b*", "abc", true},
-        {"a%c", "abbbc", true},      {"a%c", "abcd", false},        {"a%b%c", "a-b-c", true},
-        {"a%b%c", "a-c-b", false},   {"ab%ba", "aba", false},       {"ab%ba", "abba", true},
-        {"a%a", "a", false},         {"a%a", "aa", true},           {"%ab%ab%", "xabyab", true},
-        {"%ab%ab%", "xaby", false},  {"a_c", "abc", true},          {"a_c", "ac", false},
-        {"a_c", "abbc", false},      {"_", "", false},              {"_%", "x", true},
-        {"%_%", "", false},          {"%a_c", "xxabc", true},       {"a_%c", "abxc", true},
-        {"a_%c", "ac", false},       {"%a_c%", "zzaxczz", true},    {"_药", "中药", true},
-        {"中_", "中药材", false},    {"中%", "中药材", true},       {"%中药%", "西药", false},
-        {"_", "𠮷", true},           {"a_b", "a𠮷b", true},         {"ａｍ%", "ＡＭＸ", true},
-        {"%É%", "café", true},        {"[ab]%", "[ab]c", true},
-        {"1%", 12, true},            {"%5", 1.5, true},
+        {"%", kNull, true},         {"%%", kNull, true},        {"%a%", kNull, false},
+        {"", kNull, true},          {"", "a", false},           {"abc", "ABC", true},
+        {"abc", "abcd", false},     {"ab%", "ABxyz", true},     {"ab%", "xab", false},
+        {"%yz", "xYZ", true},       {"%yz", "yzx", false},      {"%b%", "abc", true},
+        {"a*", "ab", true},         {"*c", "abc", true},        {"*b*", "abc", true},
+        {"a%c", "abbbc", true},     {"a%c", "abcd", false},     {"a%b%c", "a-b-c", true},
+        {"a%b%c", "a-c-b", false},  {"ab%ba", "aba", false},    {"ab%ba", "abba", true},
+        {"a%a", "a", false},        {"a%a", "aa", true},        {"%ab%ab%", "xabyab", true},
+        {"%ab%ab%", "xaby", false}, {"a_c", "abc", true},       {"a_c", "ac", false},
+        {"a_c", "abbc", false},     {"_", "", false},           {"_%", "x", true},
+        {"%_%", "", false},         {"%a_c", "xxabc", true},    {"a_%c", "abxc", true},
+        {"a_%c", "ac", false},      {"%a_c%", "zzaxczz", true}, {"_药", "中药", true},
+        {"中_", "中药材", false},   {"中%", "中药材", true},    {"%中药%", "西药", false},
+        {"_", "𠮷", true},          {"a_b", "a𠮷b", true},      {"ａｍ%", "ＡＭＸ", true},
+        {"%É%", "café", true},      {"%k%", "\u212A", true},    {"%K%", "ok", true},
+        {"%s1%", "\u017F1", true},  {"%ǅ%", "ǆ", true},         {"[ab]%", "[ab]c", true},
+        {"1%", 12, true},           {"%5", 1.5, true},
     };
     for (const auto& c : cases) {
         const Rows rows({"V"});
