@@ -1,5 +1,6 @@
 -- Tables of the prescription database, SQL Server.
--- Text columns are nvarchar so that Chinese text keeps whatever the database collation is.
+-- Text columns are nvarchar, so Chinese text is kept whatever the collation of the database;
+-- mzcf-initdb writes the seed literals as N'...' for the same reason.
 -- Every table has a key the database fills; tables without one of their own get RID last.
 -- One statement per ';' at the end of a line.
 
