@@ -4,22 +4,32 @@
 
 PG_BIN=/usr/lib/postgresql/15/bin
 
-mzcf_pg_as_owner() {
-    if [ "$(id -u)" -eq 0 ]; then
-        su postgres -s /bin/bash -c "$*"
-    else
-        bash -c "$*"
-    fi
+# Writes $MZCF_PG_DIR/pgctl.sh, which runs pg_ctl on the cluster as its owner:
+# "pgctl.sh start", "pgctl.sh restart -m fast", "pgctl.sh stop -m immediate".
+mzcf_pg_write_ctl() {
+    local ctl="$MZCF_PG_DIR/pgctl.sh"
+    cat >"$ctl" <<CTL
+#!/usr/bin/env bash
+cmd=($PG_BIN/pg_ctl -D "$MZCF_PG_DIR/data" -l "$MZCF_PG_DIR/server.log" -w \\
+     -o "-p $MZCF_PG_PORT -k $MZCF_PG_DIR -c listen_addresses=127.0.0.1 -c fsync=off" "\$@")
+if [ "\$(id -u)" -eq 0 ]; then
+    exec su postgres -s /bin/bash -c "\$(printf '%q ' "\${cmd[@]}")"
+fi
+exec "\${cmd[@]}"
+CTL
+    chmod 755 "$ctl"
 }
 
 mzcf_pg_start() {
     MZCF_PG_DIR="$(mktemp -d /tmp/mzcf-pg.XXXXXX)"
     chmod 755 "$MZCF_PG_DIR"
-    [ "$(id -u)" -eq 0 ] && chown postgres:postgres "$MZCF_PG_DIR"
     MZCF_PG_PORT="${MZCF_PG_PORT:-$(( 55000 + RANDOM % 5000 ))}"
-    mzcf_pg_as_owner "$PG_BIN/initdb -D '$MZCF_PG_DIR/data' -U postgres -A trust -E UTF8 --locale=C.UTF-8 >'$MZCF_PG_DIR/initdb.log' 2>&1"
-    export MZCF_PG_CTL="$PG_BIN/pg_ctl -D '$MZCF_PG_DIR/data' -l '$MZCF_PG_DIR/server.log' -w -o \"-p $MZCF_PG_PORT -k '$MZCF_PG_DIR' -c listen_addresses=127.0.0.1 -c fsync=off\""
-    mzcf_pg_as_owner "$MZCF_PG_CTL start" >/dev/null
+    mzcf_pg_write_ctl
+    local owner=""
+    [ "$(id -u)" -eq 0 ] && owner="su postgres -s /bin/bash -c" && chown postgres:postgres "$MZCF_PG_DIR"
+    local init="$PG_BIN/initdb -D $MZCF_PG_DIR/data -U postgres -A trust -E UTF8 --locale=C.UTF-8"
+    if [ -n "$owner" ]; then $owner "$init" >"$MZCF_PG_DIR/initdb.log" 2>&1; else $init >"$MZCF_PG_DIR/initdb.log" 2>&1; fi
+    "$MZCF_PG_DIR/pgctl.sh" start >/dev/null
     "$PG_BIN/createdb" -h 127.0.0.1 -p "$MZCF_PG_PORT" -U postgres mzcf_test
 
     export ODBCSYSINI="$MZCF_PG_DIR"
@@ -39,13 +49,15 @@ BoolsAsChar=0
 UseServerSidePrepare=1
 INI
     export MZCF_TEST_PG_DSN=mzcf_test_pg
-    # Lets the reconnect tests stop and start the server between two statements.
-    export MZCF_TEST_PG_RESTART="$(declare -f mzcf_pg_as_owner); mzcf_pg_as_owner \"$MZCF_PG_CTL restart -m fast\""
+    # Lets the reconnect tests restart the server between two statements.
+    printf '#!/usr/bin/env bash\nexec "%s" restart -m fast >/dev/null\n' "$MZCF_PG_DIR/pgctl.sh" >"$MZCF_PG_DIR/restart.sh"
+    chmod 755 "$MZCF_PG_DIR/restart.sh"
+    export MZCF_TEST_PG_RESTART="$MZCF_PG_DIR/restart.sh"
     echo "PostgreSQL test cluster on 127.0.0.1:$MZCF_PG_PORT"
 }
 
 mzcf_pg_stop() {
     [ -n "${MZCF_PG_DIR:-}" ] || return 0
-    mzcf_pg_as_owner "$MZCF_PG_CTL stop -m immediate" >/dev/null 2>&1 || true
+    "$MZCF_PG_DIR/pgctl.sh" stop -m immediate >/dev/null 2>&1 || true
     rm -rf "$MZCF_PG_DIR"
 }

@@ -275,9 +275,10 @@ void Connection::rollback() {
     } else {
         ok = db.rollback();
     }
-    // A rollback that cannot reach the server means the connection is gone; the server
-    // drops the unfinished transaction itself, and the next statement reconnects.
-    if (!ok) close();
+    // A batch that failed because the server went away leaves a dead connection behind:
+    // close it, so that the next statement reconnects. The server drops the unfinished
+    // transaction by itself.
+    if (!ok || connectionLost()) close();
 }
 
 }  // namespace db

@@ -79,6 +79,13 @@ std::unique_ptr<db::Connection> TestDatabase::openAnother() const {
     return connection;
 }
 
+void TestDatabase::reconnect() {
+    if (m_rawName.isEmpty()) return;
+    QSqlDatabase::database(m_rawName, false).close();
+    QSqlDatabase::removeDatabase(m_rawName);
+    m_rawName.clear();
+}
+
 QString TestDatabase::rawConnection() {
     if (!m_rawName.isEmpty()) return m_rawName;
     m_rawName = QUuid::createUuid().toString();

@@ -30,6 +30,9 @@ public:
     // Another workstation on the same database.
     std::unique_ptr<db::Connection> openAnother() const;
 
+    // Opens the raw setup connection anew (after the server was restarted).
+    void reconnect();
+
     // Runs setup SQL on a separate raw connection; fails the test on an error.
     void exec(const QString& sql);
     QVariant scalar(const QString& sql);
