@@ -196,6 +196,13 @@ bool Connection::connectionLost() {
     return !probe.exec(QStringLiteral("SELECT 1"));
 }
 
+bool Connection::reopenIfLost() {
+    if (m_inTransaction || m_backend == Backend::SQLite || !connectionLost()) return false;
+    close();
+    open();
+    return true;
+}
+
 void Connection::fail(const QSqlError& error, const QString& sql, Access access) {
     const QString detail = error.text().trimmed();
     if (!m_inTransaction && connectionLost()) {

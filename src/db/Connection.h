@@ -63,6 +63,10 @@ public:
     // check that every writer leaves the database as it was. 0 switches it off.
     void failStatementForTesting(int n) { m_failCountdown = n; }
 
+    // After a failed read: when the server connection turns out to be gone, opens it anew
+    // and returns true, so that the read can run once more.
+    bool reopenIfLost();
+
     // Counts a statement for failStatementForTesting; throws when it is the one to fail.
     void countStatement(const QString& what);
 

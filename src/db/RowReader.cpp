@@ -7,6 +7,7 @@
 
 #include "db/Connection.h"
 #include "db/Error.h"
+#include "db/OdbcResultReader.h"
 #include "db/Schema.h"
 #include "db/SelectParser.h"
 #include "db/Values.h"
@@ -136,7 +137,31 @@ RowReader::Result RowReader::read(Connection& connection, const QString& sql, co
                                   quint64 firstRowId) {
     if (connection.backend() == Backend::SQLite && sqliteHandle(connection.database()))
         return readSqlite(connection, sql, info, firstRowId);
-    return readQuery(connection, sql, info, firstRowId);
+    connection.countStatement(QStringLiteral("execute"));
+    std::optional<OdbcResultReader::Result> block;
+    try {
+        block = OdbcResultReader::read(connection.database(), sql);
+    } catch (const Error&) {
+        // A server that went away since the last statement: reconnect once and read again.
+        if (!connection.reopenIfLost()) throw;
+        block = OdbcResultReader::read(connection.database(), sql);
+    }
+    if (!block) return readQuery(connection, sql, info, firstRowId);
+    std::vector<DriverColumn> driver;
+    for (const auto& c : block->columns) driver.push_back({c.name, c.kind});
+    Result result;
+    result.columns = describe(driver, info);
+    result.rows.reserve(block->rows.size());
+    for (QVariantList& values : block->rows) {
+        auto row = std::make_unique<Row>();
+        row->id = firstRowId++;
+        for (int i = 0; i < values.size(); ++i)
+            if (result.columns[i].kind != block->columns[i].kind) values[i] = value(values[i], result.columns[i]);
+        row->values = std::move(values);
+        row->original = row->values;
+        result.rows.push_back(std::move(row));
+    }
+    return result;
 }
 
 RowReader::Result RowReader::readSqlite(Connection& connection, const QString& sql, const SelectInfo& info,
