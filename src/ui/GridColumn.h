@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace ui {
+
+// One column of a data grid: the data set's field it shows, its title and width in
+// pixels. A column whose field the data set lacks shows empty, read-only cells.
+struct GridColumn {
+    QString field;
+    QString title;
+    int width = 64;
+    bool readOnly = false;
+    // Words offered by the cell editor, an editable drop-down; empty for a plain edit.
+    QStringList pickList;
+};
+
+// The order marker a column title shows.
+enum class SortMarker { None, Ascending, Descending };
+
+}  // namespace ui

@@ -1,0 +1,67 @@
+#include "ui/ToolBar.h"
+
+#include <QAction>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace ui {
+
+namespace {
+
+const int kIconSize = 32;
+
+QToolBar* barOf(const QToolButton* button) {
+    return button ? qobject_cast<QToolBar*>(button->parentWidget()) : nullptr;
+}
+
+QAction* actionOf(const QToolButton* button) {
+    QToolBar* bar = barOf(button);
+    if (!bar) return nullptr;
+    for (QAction* action : bar->actions())
+        if (bar->widgetForAction(action) == button) return action;
+    return nullptr;
+}
+
+}  // namespace
+
+void ToolBar::setUp(QToolBar* bar) {
+    bar->setIconSize(QSize(kIconSize, kIconSize));
+    bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    bar->setMovable(false);
+    bar->setFloatable(false);
+}
+
+QToolButton* ToolBar::addButton(QToolBar* bar, const QString& objectName, const QString& caption,
+                                const QIcon& icon, bool visible) {
+    auto* button = new QToolButton(bar);
+    button->setObjectName(objectName);
+    button->setText(caption);
+    button->setIcon(icon);
+    button->setIconSize(QSize(kIconSize, kIconSize));
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    button->setAutoRaise(true);
+    button->setMinimumWidth(56);
+    button->setFocusPolicy(Qt::NoFocus);
+    QAction* action = bar->addWidget(button);
+    action->setObjectName(objectName + QStringLiteral("Action"));
+    action->setVisible(visible);
+    return button;
+}
+
+void ToolBar::setButtonVisible(QToolButton* button, bool visible) {
+    if (QAction* action = actionOf(button))
+        action->setVisible(visible);
+    else if (button)
+        button->setVisible(visible);
+}
+
+bool ToolBar::isButtonVisible(const QToolButton* button) {
+    if (const QAction* action = actionOf(button)) return action->isVisible();
+    return button && !button->isHidden();
+}
+
+QToolButton* ToolBar::button(QToolBar* bar, const QString& objectName) {
+    return bar ? bar->findChild<QToolButton*>(objectName, Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+}  // namespace ui

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QIcon>
+#include <QString>
+
+class QToolBar;
+class QToolButton;
+
+namespace ui {
+
+// Office-style tool bars: 32-pixel glyphs with the caption under them.
+class ToolBar {
+public:
+    ToolBar() = delete;
+
+    // Icon size 32, caption under the glyph, fixed in place.
+    static void setUp(QToolBar* bar);
+
+    // Adds a button at the end of the bar. A button added hidden is not shown and stays
+    // hidden until setButtonVisible shows it.
+    static QToolButton* addButton(QToolBar* bar, const QString& objectName, const QString& caption,
+                                  const QIcon& icon, bool visible = true);
+
+    // Shows or hides a button of a tool bar. The bar lays its buttons out by their
+    // actions, so hiding the button widget alone would not last: always hide through here.
+    static void setButtonVisible(QToolButton* button, bool visible);
+    static bool isButtonVisible(const QToolButton* button);
+
+    // The bar's button with that object name, or nullptr.
+    static QToolButton* button(QToolBar* bar, const QString& objectName);
+};
+
+}  // namespace ui
