@@ -57,8 +57,8 @@ void Config::save(const ServerSettings& settings) {
         {kType, QStringLiteral("DataType"), QStringLiteral("SQL")},
         {kMenu, QStringLiteral("UseExternalMenu"),
          settings.externalMenu ? QStringLiteral("1") : QStringLiteral("0")},
-        {kYz, QStringLiteral("Yz"), yz},
         {kYz, QStringLiteral("hsz"), yz},
+        {kYz, QStringLiteral("Yz"), yz},
     };
     // Every text is checked before the first write, so that a value the file cannot hold
     // leaves the file as it was instead of half rewritten.

@@ -91,7 +91,7 @@ TEST(Config, SaveWritesEveryKeyInOrderAndLoadReadsThemBack) {
                   "\r\nUserName=doctor\r\nPassWord=w8XV7w==\r\nServerName=srv\\SQL\r\n"
                   "[DataBaseType]\r\nDataType=SQL\r\n"
                   "[ExternalMenu]\r\nUseExternalMenu=1\r\n"
-                  "[UseYz]\r\nYz=no\r\nhsz=no\r\n");
+                  "[UseYz]\r\nhsz=no\r\nYz=no\r\n");
 
     const ServerSettings loaded = Config::load();
     EXPECT_EQ(loaded.alias, "门诊库");
