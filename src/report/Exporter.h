@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+#include "report/PreparedReport.h"
+
+class QPrinter;
+
+namespace report {
+
+// The outputs of a prepared report. Each replays the same drawing steps (Renderer), so
+// what is previewed is what prints and what is exported.
+class Exporter {
+public:
+    // A PDF file: texts stay texts, the fonts used are embedded.
+    static void toPdf(const PreparedReport& report, const QString& path);  // throws Error
+
+    // One grayscale JPEG image per page at `dpi` dots per inch (also written into the
+    // file). "%1" in `pathPattern` is replaced by the page number; without it a report of
+    // more than one page gets "-<page>" before the suffix. Returns the files written.
+    static QStringList toJpeg(const PreparedReport& report, const QString& pathPattern, int dpi,
+                              int quality = 90);  // throws Error
+    static QString jpegPath(const QString& pathPattern, int page, int pageCount);
+
+    // One page as a white image at `dpi`; grayscale or 32-bit colour.
+    static QImage pageImage(const PreparedReport& report, int page, int dpi, bool grayscale = true);
+
+    // Prints on a printer already set up (by the print dialog or a test): the whole sheet
+    // is addressed, the printer's page range (from/to, 1-based, 0 = all) is honoured.
+    static void print(const PreparedReport& report, QPrinter& printer);  // throws Error
+};
+
+}  // namespace report
