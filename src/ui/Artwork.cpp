@@ -176,16 +176,19 @@ void paintWallEmblem(QPainter& p) {
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(255, 255, 255, 140));
     p.drawEllipse(QPointF(150, 150), 70, 70);
+    QPainterPath cross;
+    cross.addRoundedRect(QRectF(136, 108, 28, 84), 5, 5);
+    cross.addRoundedRect(QRectF(108, 136, 84, 28), 5, 5);
+    cross.setFillRule(Qt::WindingFill);
     p.setBrush(QColor(120, 170, 220, 150));
-    p.drawRoundedRect(QRectF(136, 108, 28, 84), 5, 5);
-    p.drawRoundedRect(QRectF(108, 136, 84, 28), 5, 5);
+    p.drawPath(cross.simplified());
 }
 
 void paintMonitor(QPainter& p) {
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(90, 110, 135));
-    p.drawRoundedRect(QRectF(545, 455, 90, 22), 6, 6);   // base
-    p.drawRect(QRectF(578, 400, 24, 60));                // stand
+    p.drawRoundedRect(QRectF(545, 458, 90, 20), 6, 6);   // base, standing on the desk
+    p.drawRect(QRectF(578, 400, 24, 62));                // stand
     p.setBrush(QColor(60, 74, 94));
     p.drawRoundedRect(QRectF(420, 150, 340, 256), 12, 12);
     QLinearGradient screen(440, 168, 740, 388);
@@ -293,7 +296,7 @@ void paintMainDesk(QPainter& painter, const QRect& rect) {
     const double scale = std::min(rect.width() / kDeskSize.width(), rect.height() / kDeskSize.height());
     const QPointF origin(rect.left() + (rect.width() - kDeskSize.width() * scale) / 2,
                          rect.top() + (rect.height() - kDeskSize.height() * scale) / 2);
-    const double deskTop = origin.y() + 470 * scale;
+    const double deskTop = origin.y() + 430 * scale;
     paintRoom(painter, QRectF(rect), deskTop);
     painter.translate(origin);
     painter.scale(scale, scale);

@@ -41,9 +41,8 @@ DataGrid::DataGrid(QWidget* parent)
     m_footer->hide();
     updateSelectionMode();
 
-    // A click on a title is a sort button, not a column selection.
-    disconnect(m_titles, SIGNAL(sectionPressed(int)), this, nullptr);
-    disconnect(m_titles, SIGNAL(sectionEntered(int)), this, nullptr);
+    // A click on a title is a sort button. (The table view's own column selection on a
+    // title press does nothing in the selection modes the grid uses: single cells, or rows.)
     connect(m_titles, &QHeaderView::sectionClicked, this, &DataGrid::onTitleClicked);
     connect(m_titles, &QHeaderView::sectionResized, m_footer, qOverload<>(&QWidget::update));
     connect(m_titles, &QHeaderView::sectionMoved, m_footer, qOverload<>(&QWidget::update));
@@ -53,7 +52,10 @@ DataGrid::DataGrid(QWidget* parent)
     connect(m_model, &QAbstractItemModel::dataChanged, m_footer, &GridFooter::recompute);
     connect(m_model, &QAbstractItemModel::rowsInserted, m_footer, &GridFooter::recompute);
     connect(m_model, &QAbstractItemModel::rowsRemoved, m_footer, &GridFooter::recompute);
-    connect(m_model, &QAbstractItemModel::rowsInserted, this, &DataGrid::updateIndicator);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, [this] {
+        followDataSet();
+        updateIndicator();
+    });
     connect(m_model, &QAbstractItemModel::rowsRemoved, this, &DataGrid::updateIndicator);
 
     connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
@@ -519,7 +521,6 @@ void DataGrid::onTitleClicked(int section) {
 void DataGrid::showFindDialog() {
     if (!m_findDialog) m_findDialog = new FindDialog(this);
     m_findDialog->refreshColumns();
-    if (!currentField().isEmpty() && m_findDialog->text().isEmpty()) m_findDialog->setField(QString());
     m_findDialog->show();
     m_findDialog->raise();
     m_findDialog->activateWindow();

@@ -1,5 +1,7 @@
 #include "ui/GridModel.h"
 
+#include "ui/Guard.h"
+
 namespace ui {
 
 GridModel::GridModel(QObject* parent) : QAbstractTableModel(parent) {
@@ -94,7 +96,11 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
 bool GridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
     const QModelIndex source = sourceIndex(index);
     if (!source.isValid() || !(flags(index) & Qt::ItemIsEditable)) return false;
-    return m_source.setData(source, value, role);
+    // The table model reports a refused value itself; anything else it lets through is
+    // shown here, since this runs inside the view's own code.
+    bool stored = false;
+    guard([&] { stored = m_source.setData(source, value, role); });
+    return stored;
 }
 
 QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const {

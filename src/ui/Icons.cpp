@@ -10,7 +10,7 @@ namespace {
 
 const int kSizes[] = {16, 24, 32, 48};
 
-enum class Glyph { Page, Save, Delete, Print, Exit, Find, Add, Remove, Undo, Close, Refresh, Generic };
+enum class Glyph { Page, Save, Delete, Print, Exit, Find, Add, Remove, Undo, Close, Refresh, Ok, Generic };
 
 Glyph glyphFor(const QString& name) {
     static const QHash<QString, Glyph> glyphs = {
@@ -23,6 +23,8 @@ Glyph glyphFor(const QString& name) {
         {QStringLiteral("list-add"), Glyph::Add},            {QStringLiteral("list-remove"), Glyph::Remove},
         {QStringLiteral("edit-undo"), Glyph::Undo},          {QStringLiteral("window-close"), Glyph::Close},
         {QStringLiteral("process-stop"), Glyph::Close},      {QStringLiteral("view-refresh"), Glyph::Refresh},
+        {QStringLiteral("dialog-cancel"), Glyph::Close},     {QStringLiteral("dialog-ok"), Glyph::Ok},
+        {QStringLiteral("dialog-ok-apply"), Glyph::Ok},      {QStringLiteral("emblem-ok"), Glyph::Ok},
     };
     return glyphs.value(name, Glyph::Generic);
 }
@@ -108,6 +110,12 @@ void drawRefresh(QPainter& p) {
     p.drawLine(36, 22, 27, 20);
 }
 
+void drawCheck(QPainter& p) {
+    p.setPen(QPen(QColor(40, 150, 60), 7, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPolyline(QPolygonF({QPointF(10, 25), QPointF(20, 35), QPointF(38, 13)}));
+}
+
 void drawGeneric(QPainter& p) {
     p.setPen(QPen(QColor(40, 80, 140), 2));
     p.setBrush(QColor(90, 140, 210));
@@ -131,6 +139,7 @@ void drawGlyph(QPainter& p, Glyph glyph) {
         case Glyph::Remove: drawPlus(p, false); break;
         case Glyph::Undo: drawUndo(p); break;
         case Glyph::Refresh: drawRefresh(p); break;
+        case Glyph::Ok: drawCheck(p); break;
         case Glyph::Generic: drawGeneric(p); break;
     }
 }

@@ -249,6 +249,11 @@ TEST_F(GridFixture, SortKeepsTheCurrentRow) {
     EXPECT_EQ(currentText(QStringLiteral("DM")), QStringLiteral("T01"));
     EXPECT_EQ(grid->currentIndex().row(), 2);
     EXPECT_EQ(grid->rowIndicator(2), QStringLiteral("▶"));
+    // A title click is no column selection: the current cell stays where it was.
+    clickTitle(QStringLiteral("JE"));
+    EXPECT_EQ(grid->currentField(), QStringLiteral("YPMC"));
+    EXPECT_EQ(currentText(QStringLiteral("DM")), QStringLiteral("T01"));
+    EXPECT_EQ(grid->selectionModel()->selectedIndexes().size(), 1);
 }
 
 TEST_F(GridFixture, MultiSelectionGivesBookmarksInViewOrder) {
