@@ -202,6 +202,8 @@ DataSet::Bookmark DataSet::bookmark() const {
     return row ? row->id : 0;
 }
 
+DataSet::Bookmark DataSet::bookmarkAt(int row) const { return m_view.at(row)->id; }
+
 int DataSet::viewIndexOf(Bookmark bookmark) const {
     for (int i = 0; i < int(m_view.size()); ++i)
         if (m_view[i]->id == bookmark) return i;

@@ -73,6 +73,7 @@ public:
     bool locate(const QString& fieldName, const QString& text);
 
     Bookmark bookmark() const;  // 0 when there is no current row
+    Bookmark bookmarkAt(int row) const;  // of any visible row (0-based), without moving
     bool bookmarkValid(Bookmark bookmark) const;
     void gotoBookmark(Bookmark bookmark);  // throws db::Error when the row is gone
 

@@ -1,7 +1,6 @@
 #include "ui/DataGrid.h"
 
 #include <QKeyEvent>
-#include <QSignalBlocker>
 #include <QTimer>
 
 #include "db/DataSource.h"
@@ -199,17 +198,7 @@ QList<db::DataSet::Bookmark> DataGrid::selectedBookmarks() const {
 }
 
 db::DataSet::Bookmark DataGrid::bookmarkOfRow(int row) const {
-    if (!m_set || row < 0 || row >= m_set->recordCount()) return 0;
-    const int here = m_set->recNo();
-    if (row == here - 1) return m_set->bookmark();
-    // The data set tells the bookmark of its current row only: visit the row and come
-    // back, with the set's signals held so that no view or handler sees the visit. The
-    // set is in browse state here, so the visit changes nothing.
-    const QSignalBlocker block(m_set.data());
-    m_set->setRecNo(row + 1);
-    const db::DataSet::Bookmark bookmark = m_set->bookmark();
-    m_set->setRecNo(here);
-    return bookmark;
+    return m_set && row >= 0 && row < m_set->recordCount() ? m_set->bookmarkAt(row) : 0;
 }
 
 // ---- cursor ----
