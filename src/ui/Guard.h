@@ -1,5 +1,7 @@
 #pragma once
 
+#include <type_traits>
+
 #include <utility>
 
 namespace ui {
@@ -34,12 +36,18 @@ bool guardOk(F&& f) noexcept {
 }
 
 // Wraps a handler for QObject::connect: connect(button, &QPushButton::clicked, this,
-// ui::guarded([this] { ADVTB1Click(); }));  The wrapper accepts and passes on the
-// signal's arguments the handler takes.
+// ui::guarded([this] { ADVTB1Click(); }));  The wrapper passes on the signal's arguments
+// when the handler takes them, and calls it without any when it takes none (clicked(bool)
+// to a handler of no arguments).
 template <class F>
 auto guarded(F f) {
     return [f = std::move(f)](auto&&... args) mutable {
-        guard([&] { f(std::forward<decltype(args)>(args)...); });
+        guard([&] {
+            if constexpr (std::is_invocable_v<F&, decltype(args)...>)
+                f(std::forward<decltype(args)>(args)...);
+            else
+                f();
+        });
     };
 }
 
