@@ -1,0 +1,149 @@
+#include "app/Screenshots.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProcess>
+#include <QTextStream>
+
+#include <cstring>
+#include <memory>
+
+#include "app/TForm_LongIn.h"
+#include "app/TForm_ZCK.h"
+#include "db/Connection.h"
+#include "platform/Paths.h"
+#include "ui/Messages.h"
+#include "ui/Modal.h"
+#include "ui/Screenshot.h"
+
+namespace app {
+
+namespace {
+
+// The demonstration log-in shown in the pictures (schema/seed-demo.sql).
+const QString kDemoDepartment = QStringLiteral("内科");
+const QString kDemoDoctor = QStringLiteral("张伟");
+const QString kDemoPassword = QStringLiteral("123");
+
+// The size the main window is pictured at: a common office screen.
+const QSize kDeskSize(1024, 700);
+
+bool writeFile(const QString& file, const QByteArray& bytes) {
+    QFile out(file);
+    return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size();
+}
+
+}  // namespace
+
+QString Screenshots::requestedFolder(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--screenshots") != 0) continue;
+        return i + 1 < argc ? QString::fromLocal8Bit(argv[i + 1]) : QStringLiteral("");
+    }
+    return {};
+}
+
+void Screenshots::prepareProcess() {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+Screenshots::Screenshots(const QString& folder) : m_folder(QDir(folder).absolutePath()) {}
+
+int Screenshots::run() {
+    if (!prepareWorkspace() || !createDemoDatabase()) return 1;
+    // Messages and modal windows would wait for a user who is not there: they are
+    // reported instead.
+    ui::setMessageListener([this](const ui::Message& message) { fail(message.caption + u": "_qs + message.text); });
+    ui::setModalInterceptor([](QDialog*) { return 0; });
+
+    shootLoginWindow();
+    shootMainWindow();
+
+    ui::setMessageListener({});
+    ui::setModalInterceptor({});
+    QTextStream(stdout) << m_saved.join(u'\n') << Qt::endl;
+    return m_failed ? 1 : 0;
+}
+
+// A program folder, root folder and ODBC files of our own, as a fresh installation has them.
+bool Screenshots::prepareWorkspace() {
+    if (!m_workspace.isValid()) {
+        fail(u"cannot create a temporary folder"_qs);
+        return false;
+    }
+    const QDir base(m_workspace.path());
+    if (!base.mkpath(u"program"_qs) || !base.mkpath(u"root"_qs) || !base.mkpath(u"odbc"_qs) ||
+        !writeFile(base.filePath(u"odbc/odbcinst.ini"_qs),
+                   "[SQLite3]\nDescription=SQLite3 ODBC Driver\nDriver=libsqlite3odbc.so\n") ||
+        !writeFile(base.filePath(u"odbc/odbc.ini"_qs), "") || !writeFile(base.filePath(u"odbc.ini"_qs), "")) {
+        fail(u"cannot prepare "_qs + base.path());
+        return false;
+    }
+    qputenv("ODBCSYSINI", QFile::encodeName(base.filePath(u"odbc"_qs)));
+    qputenv("ODBCINI", QFile::encodeName(base.filePath(u"odbc.ini"_qs)));
+    qputenv("MZCF_ROOT", QFile::encodeName(base.filePath(u"root"_qs)));
+    platform::Paths::setProgramFolderForTesting(base.filePath(u"program"_qs));
+    return true;
+}
+
+bool Screenshots::createDemoDatabase() {
+    const QString tool = QCoreApplication::applicationDirPath() + u"/mzcf-initdb"_qs;
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(tool, {u"--demo"_qs, platform::Paths::databaseFile()});
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        fail(u"mzcf-initdb failed: "_qs + tool + u' ' + process.errorString());
+        return false;
+    }
+    return true;
+}
+
+// The login window as a doctor of the demonstration clinic fills it in.
+void Screenshots::shootLoginWindow() {
+    TForm_LongIn window;
+    window.show();
+    window.ComboBox1->setCurrentIndex(window.ComboBox1->findText(kDemoDepartment));
+    window.ComboBox1Exit();
+    window.ComboBox2->setEditText(kDemoDoctor);
+    window.Edit1->setText(kDemoPassword);
+    window.Edit1->setFocus();
+    save(&window, u"TForm_LongIn"_qs);
+}
+
+// The main window after the login, and its maintenance menu opened.
+void Screenshots::shootMainWindow() {
+    TForm_LongIn login;
+    login.show();
+    login.ComboBox1->setCurrentIndex(login.ComboBox1->findText(kDemoDepartment));
+    login.ComboBox1Exit();
+    login.ComboBox2->setEditText(kDemoDoctor);
+    login.hide();
+
+    TForm_ZCK window;
+    window.setWindowState(Qt::WindowNoState);
+    window.resize(kDeskSize);
+    save(&window, u"TForm_ZCK"_qs);
+
+    window.N4->popup(window.mapToGlobal(QPoint(60, 20)));
+    save(window.N4, u"TForm_ZCK_N4"_qs);
+    window.N4->hide();
+}
+
+void Screenshots::save(QWidget* window, const QString& name) {
+    const QString file = m_folder + u'/' + name + u".png"_qs;
+    if (ui::saveScreenshot(window, file))
+        m_saved.append(file);
+    else
+        fail(u"cannot save "_qs + file);
+}
+
+void Screenshots::fail(const QString& text) {
+    m_failed = true;
+    QTextStream(stderr) << text << Qt::endl;
+}
+
+}  // namespace app

@@ -1,0 +1,104 @@
+// The login window's lists, its login test and the two places it opens.
+#include <QApplication>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QLineEdit>
+#include <QPointer>
+#include <QSignalBlocker>
+#include <QUrl>
+
+#include "app/TForm_LongIn.h"
+#include "app/TForm_ZCK.h"
+#include "app/Windows.h"
+#include "db/DataSet.h"
+#include "db/Query.h"
+#include "db/Quote.h"
+#include "platform/Paths.h"
+#include "ui/Messages.h"
+#include "ui/Modal.h"
+
+namespace {
+
+// Each value of one column, trimmed, in the order the database returns them.
+QStringList trimmedColumn(const QString& sql, const QString& column) {
+    QStringList values;
+    const std::unique_ptr<db::DataSet> rows = db::openQuery(sql);
+    for (rows->first(); !rows->eof(); rows->next()) values.append(rows->fieldByName(column).asString().trimmed());
+    return values;
+}
+
+}  // namespace
+
+void TForm_LongIn::fillDepartments() {
+    const QStringList departments = trimmedColumn(
+        QStringLiteral("select distinct  MedOffice from MZ_MedOffice  where MedOffice<>'信息科'  and  UseFlag='启用' "),
+        QStringLiteral("MedOffice"));
+    // Filling the list chooses nothing: no department is preselected.
+    const QSignalBlocker blocker(ComboBox1);
+    ComboBox1->addItems(departments);
+    ComboBox1->setCurrentIndex(-1);
+}
+
+void TForm_LongIn::fillDoctors() {
+    ComboBox2->clear();
+    ComboBox2->clearEditText();
+    const QString sql = QStringLiteral("select  UserName from MZ_User where MedOffice=") +
+                        db::quote(ComboBox1->currentText()) + QStringLiteral(" ") +
+                        QStringLiteral(" and DocNurseType='医生' and UseFlag='启用' ");
+    const QStringList doctors = trimmedColumn(sql, QStringLiteral("UserName"));
+    // Adding to an empty editable box would put the first name into its text; the typed
+    // name stays empty until the doctor types or picks one.
+    const QSignalBlocker blocker(ComboBox2);
+    ComboBox2->addItems(doctors);
+    ComboBox2->setCurrentIndex(-1);
+    ComboBox2->clearEditText();
+}
+
+bool TForm_LongIn::checkLogin() {
+    const QString department = ComboBox1->currentText().trimmed();
+    const QString user = ComboBox2->currentText().trimmed();
+    const QString sql = QStringLiteral("select * from MZ_User where MedOffice=") + db::quote(department) +
+                        QStringLiteral(" ") + u'\n' + QStringLiteral(" and UserName=") + db::quote(user) +
+                        QStringLiteral(" and DocNurseType='医生' and UseFlag='启用' ");
+    const std::unique_ptr<db::DataSet> rows = db::openQuery(sql);
+    if (rows->isEmpty()) {
+        ui::showInfo(QStringLiteral("输入不正确,请重新输入！"));
+        return false;
+    }
+    if (department.isEmpty()) {
+        ui::showInfo(QStringLiteral("请选择科室！"));
+        ComboBox1->setFocus();
+        return false;
+    }
+    // The first row decides; each pair is compared exactly (letter case matters) after
+    // trimming, a NULL reading as an empty text.
+    rows->first();
+    const auto same = [&rows](const QString& column, const QString& entered) {
+        return rows->fieldByName(column).asString().trimmed() == entered.trimmed();
+    };
+    if (!same(QStringLiteral("PassWord"), Edit1->text()) || !same(QStringLiteral("UserName"), ComboBox2->currentText()) ||
+        !same(QStringLiteral("MedOffice"), ComboBox1->currentText())) {
+        ui::showInfo(QStringLiteral("密码不正确,请重新输入！"));
+        Edit1->clear();
+        Edit1->setFocus();
+        return false;
+    }
+    return true;
+}
+
+void TForm_LongIn::openMainWindow() {
+    QPointer<TForm_ZCK> window = new TForm_ZCK;
+    hide();
+    ui::execModal(window);
+    delete window.data();
+    // The login window is never shown again, so once the main window has gone, by "退出"
+    // or by its close box, nothing is left to work with: the program ends rather than
+    // run on with no window.
+    QApplication::quit();
+}
+
+void TForm_LongIn::Label1DblClick() { app::openConnectionSettings(this); }
+
+void TForm_LongIn::Image1Click() {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(platform::Paths::userGuide()));
+}

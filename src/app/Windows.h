@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace app {
+
+// Every window reached from the login window and the main window is opened here: each
+// function creates the window anew, sets its global instance to it and shows it modally
+// through ui::execModal, so the opener waits until it is closed.
+
+void openPrescriptionWindow(QWidget* parent);     // TForm_CFLR
+void openReferenceDataWindow(QWidget* parent);    // TForm_NewXtwh
+void openTemplateWindow(QWidget* parent);         // TForm_CFMB
+void openReportTemplateWindow(QWidget* parent);   // TForm_UpdateFrx
+void openHospitalNameWindow(QWidget* parent);     // TForm_RegYYMC
+void openAboutBox(QWidget* parent);               // TForm_About
+void openConnectionSettings(QWidget* parent);     // TForm_SJKLJPZ
+
+// Told the class name of each window asked for, before it is created (for tests, which
+// see here which opener a menu item or button reaches). An empty function removes it.
+using WindowRequestListener = std::function<void(const QString& className)>;
+void setWindowRequestListener(WindowRequestListener listener);
+
+}  // namespace app
