@@ -1,0 +1,110 @@
+#include "app/TForm_Szmm.h"
+
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "db/DataSet.h"
+#include "db/Query.h"
+#include "db/Quote.h"
+#include "refdata/TForm_NewXtwh.h"
+#include "ui/Guard.h"
+#include "ui/Icons.h"
+#include "ui/Messages.h"
+#include "ui/ToolBar.h"
+
+TForm_Szmm* Form_Szmm = nullptr;
+
+namespace {
+
+const QSize kClientSize(308, 242);
+
+// A column of the reference data window's current row, as it stands; empty when there is
+// no such row.
+QString currentUserValue(const QString& column) {
+    if (!Form_NewXtwh) return {};
+    db::DataSet* set = Form_NewXtwh->ADO_Xtwh;
+    if (!set->isActive() || set->isEmpty() || set->fieldIndex(column) < 0) return {};
+    return set->fieldByName(column).asString();
+}
+
+}  // namespace
+
+TForm_Szmm::TForm_Szmm(QWidget* parent) : QDialog(parent) {
+    createControls();
+    ui::guard([this] { FormCreate(); });
+}
+
+TForm_Szmm::~TForm_Szmm() {
+    if (Form_Szmm == this) Form_Szmm = nullptr;
+}
+
+void TForm_Szmm::createControls() {
+    setObjectName(QStringLiteral("Form_Szmm"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    AdvToolBar1 = new QToolBar(this);
+    AdvToolBar1->setObjectName(QStringLiteral("AdvToolBar1"));
+    ui::ToolBar::setUp(AdvToolBar1);
+    AdvToolBarButton1 = ui::ToolBar::addButton(AdvToolBar1, QStringLiteral("AdvToolBarButton1"), QStringLiteral("确定"),
+                                               ui::icon(QStringLiteral("dialog-ok")));
+    AdvToolBarButton3 = ui::ToolBar::addButton(AdvToolBar1, QStringLiteral("AdvToolBarButton3"), QStringLiteral("退出"),
+                                               ui::icon(QStringLiteral("application-exit")));
+    layout->addWidget(AdvToolBar1);
+
+    auto* form = new QFormLayout;
+    form->setContentsMargins(36, 28, 36, 16);
+    form->setVerticalSpacing(16);
+    Edit1 = new QLineEdit(this);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->setReadOnly(true);
+    Edit2 = new QLineEdit(this);
+    Edit2->setObjectName(QStringLiteral("Edit2"));
+    Edit2->setEchoMode(QLineEdit::Password);
+    Edit2->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
+    form->addRow(QStringLiteral("用户名"), Edit1);
+    form->addRow(QStringLiteral("密码"), Edit2);
+    layout->addLayout(form);
+    layout->addStretch();
+
+    connect(AdvToolBarButton1, &QToolButton::clicked, this, ui::guarded([this] { AdvToolBarButton1Click(); }));
+    connect(AdvToolBarButton3, &QToolButton::clicked, this, ui::guarded([this] { AdvToolBarButton3Click(); }));
+}
+
+void TForm_Szmm::FormCreate() {
+    setWindowTitle(QStringLiteral("设置密码"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFixedSize(kClientSize);
+}
+
+void TForm_Szmm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (m_shown) return;
+    m_shown = true;
+    ui::guard([this] { FormShow(); });
+}
+
+void TForm_Szmm::FormShow() {
+    Edit2->clear();
+    Edit2->setFocus();
+    Edit1->setText(currentUserValue(QStringLiteral("用户名称")));
+}
+
+// The update matches the chosen row's number and name as they stand; success is told only
+// when a row took the new password.
+void TForm_Szmm::AdvToolBarButton1Click() {
+    const QString sql = QStringLiteral("update MZ_User set PassWord=") + db::quote(Edit2->text().trimmed()) +
+                        QStringLiteral(" ") + QStringLiteral(" where UserId=") +
+                        db::quote(currentUserValue(QStringLiteral("编号"))) + QStringLiteral(" and UserName=") +
+                        db::quote(currentUserValue(QStringLiteral("用户名称"))) + QStringLiteral(" ");
+    if (db::execute(sql) <= 0) {
+        ui::showInfo(QStringLiteral("未找到该用户,密码没有修改！"));
+        return;
+    }
+    ui::showInfo(QStringLiteral("密码设置成功!"));
+    accept();
+}
+
+void TForm_Szmm::AdvToolBarButton3Click() { reject(); }

@@ -1,0 +1,118 @@
+// The grid's columns for each table: titles, widths, drop-down word lists, read-only cells.
+#include <QFontMetrics>
+#include <QHeaderView>
+
+#include "db/DataSet.h"
+#include "db/Query.h"
+#include "refdata/TForm_NewXtwh.h"
+#include "ui/DataGrid.h"
+
+namespace {
+
+const int kMinimumWidth = 64;
+const int kTitlePadding = 28;  // the title's margins and its sort marker
+
+const QStringList kUseFlags = {QStringLiteral("启用"), QStringLiteral("停用")};
+const QStringList kPersonTypes = {QStringLiteral("医生"), QStringLiteral("护士"), QStringLiteral("系统"),
+                                  QStringLiteral("门诊"), QStringLiteral("查询"), QStringLiteral("质控")};
+const QStringList kDrugCategories = {QStringLiteral("西药"), QStringLiteral("中成药"), QStringLiteral("中草药")};
+
+ui::GridColumn* columnNamed(QList<ui::GridColumn>& columns, const QString& title) {
+    for (ui::GridColumn& column : columns)
+        if (column.title == title) return &column;
+    return nullptr;
+}
+
+void setPickList(QList<ui::GridColumn>& columns, const QString& title, const QStringList& words) {
+    if (ui::GridColumn* column = columnNamed(columns, title)) column->pickList = words;
+}
+
+void setWidth(QList<ui::GridColumn>& columns, const QString& title, int width) {
+    if (ui::GridColumn* column = columnNamed(columns, title)) column->width = width;
+}
+
+void setAllWidths(QList<ui::GridColumn>& columns, int width) {
+    for (ui::GridColumn& column : columns) column.width = width;
+}
+
+// One entry per row of the query: the column's text, trimmed when asked.
+QStringList wordsOf(const QString& sql, const QString& field, bool trimmed) {
+    QStringList words;
+    const auto set = db::openQuery(sql);
+    for (set->first(); !set->eof(); set->next()) {
+        const QString word = set->fieldByName(field).asString();
+        words.append(trimmed ? word.trimmed() : word);
+    }
+    return words;
+}
+
+}  // namespace
+
+QString TForm_NewXtwh::userNote() {
+    const QStringList lines = {
+        QStringLiteral("①操作员的“级别”列中只能录入数字，数字越大，代表医师的级别越高，高级别的医师"),
+        QStringLiteral("        可以修改低级别医师的病历。职称项只起到一个提示的作用，在实际中不起作用。"),
+        QStringLiteral("   ②“编号”列一般录入数字。"),
+        QStringLiteral("   ③“用户名称”列中录入的医生将会在软件登录时在“用户名”框中显示。"),
+        QStringLiteral("   ④“科室”列中的数据可以自己维护，也可以先维护科室名称后直接用后面的下拉框中选择。"),
+        QStringLiteral("   ⑤“最大未归档人数”指的是此操作员没有及时归档的病人人数，操作员登记时如果"),
+        QStringLiteral("       超过此人数就不能进行入院登记操作，归档后就可以进行登记操作，此数据建议维护为25。"),
+        QStringLiteral("    ") + QString(58, u'='),
+        QStringLiteral("“人员类型”当使用电子病历时人员类型选为“医生”"),
+        QStringLiteral("           当使用护士工作站时人员类型选为“护士”"),
+        QStringLiteral("           当使用查询时，人员类型选为“查询”"),
+    };
+    return lines.join(QLatin1String("\r\n"));
+}
+
+// One column per visible result column, in the order of the SELECT, titled with its name;
+// wide enough for its title.
+QList<ui::GridColumn> TForm_NewXtwh::defaultColumns() const {
+    QList<ui::GridColumn> columns;
+    const QFontMetrics metrics(DBGridEh1->horizontalHeader()->font());
+    for (int i = 0; i < ADO_Xtwh->fieldCount(); ++i) {
+        const db::Column& column = ADO_Xtwh->column(i);
+        if (column.hidden) continue;
+        const int width = std::max(kMinimumWidth, metrics.horizontalAdvance(column.name) + kTitlePadding);
+        columns.append(ui::GridColumn{column.name, column.name, width, false, {}});
+    }
+    return columns;
+}
+
+QList<ui::GridColumn> TForm_NewXtwh::columnsFor(const Node& node) const {
+    QList<ui::GridColumn> columns = defaultColumns();
+    const QString& caption = node.caption;
+    if (caption == QStringLiteral("科室")) {
+        setPickList(columns, QStringLiteral("使用标志"), kUseFlags);
+    } else if (caption == QStringLiteral("操作员")) {
+        setPickList(columns, QStringLiteral("科室"),
+                    wordsOf(QStringLiteral(" select MedOffice  from MZ_MedOffice"), QStringLiteral("MedOffice"), false));
+        setPickList(columns, QStringLiteral("人员类型"), kPersonTypes);
+        setPickList(columns, QStringLiteral("使用标志"), kUseFlags);
+    } else if (caption == QStringLiteral("药品")) {
+        setAllWidths(columns, 70);
+        setWidth(columns, QStringLiteral("剂量单位"), 120);
+        setWidth(columns, QStringLiteral("零售单位"), 120);
+        setPickList(columns, QStringLiteral("药品分类"), kDrugCategories);
+    } else if (caption == QStringLiteral("收费项目")) {
+        setAllWidths(columns, 50);
+        setWidth(columns, QStringLiteral("收费项目"), 100);
+        setPickList(columns, QStringLiteral("项目大类"),
+                    wordsOf(QStringLiteral("SELECT distinct 收费代码,项目大类 FROM MZ_SFXM order by 收费代码"),
+                            QStringLiteral("项目大类"), true));
+        setPickList(columns, QStringLiteral("医保类型"),
+                    wordsOf(QStringLiteral("SELECT distinct 代码,医保类型 FROM MZ_YBLX order by 代码"),
+                            QStringLiteral("医保类型"), true));
+        setPickList(columns, QStringLiteral("合疗类型"),
+                    wordsOf(QStringLiteral("SELECT distinct 代码,合疗类型 FROM MZ_HLLX order by 代码"),
+                            QStringLiteral("合疗类型"), true));
+    } else if (caption == QStringLiteral("系统设置")) {
+        const QList<QPair<QString, int>> widths = {{QStringLiteral("序号"), 53},
+                                                   {QStringLiteral("类型"), 100},
+                                                   {QStringLiteral("值"), 100},
+                                                   {QStringLiteral("备注"), 150}};
+        for (const auto& [title, width] : widths) setWidth(columns, title, width);
+        for (ui::GridColumn& column : columns) column.readOnly = column.title != QStringLiteral("值");
+    }
+    return columns;
+}

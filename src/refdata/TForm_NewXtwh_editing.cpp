@@ -1,0 +1,73 @@
+// Adding, writing, removing and discarding rows; choosing a user and the password dialogs.
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QToolButton>
+
+#include "app/TForm_Szmm.h"
+#include "app/TForm_Xgmm.h"
+#include "db/DataSet.h"
+#include "refdata/TForm_NewXtwh.h"
+#include "ui/DataGrid.h"
+#include "ui/Messages.h"
+#include "ui/Modal.h"
+
+namespace {
+
+template <class Dialog>
+void openModal(Dialog*& global, QWidget* parent) {
+    auto* dialog = new Dialog(parent);
+    global = dialog;
+    ui::execModal(dialog);
+    if (global == dialog) global = nullptr;
+    delete dialog;
+}
+
+}  // namespace
+
+// A new empty row at the end; the database's defaults fill what is left empty when it is
+// written. An edit in progress is kept first.
+void TForm_NewXtwh::AdvToolBarButton1Click() {
+    if (DBGridEh1->isEditing()) DBGridEh1->commitEditor();
+    ADO_Xtwh->post();
+    ADO_Xtwh->last();
+    ADO_Xtwh->append();
+    DBGridEh1->setFocus();
+}
+
+void TForm_NewXtwh::AdvToolBarButton2Click() {
+    if (DBGridEh1->isEditing()) DBGridEh1->commitEditor();
+    ADO_Xtwh->updateBatch();
+    ui::showInfo(QStringLiteral("数据保存成功!"));
+}
+
+void TForm_NewXtwh::AdvToolBarButton3Click() {
+    if (ADO_Xtwh->isEmpty()) {
+        ui::showInfo(QStringLiteral("无记录可删除！"));
+        return;
+    }
+    if (DBGridEh1->isEditing()) DBGridEh1->cancelEditor();
+    ADO_Xtwh->remove();
+}
+
+void TForm_NewXtwh::AdvToolBarButton4Click() {
+    if (DBGridEh1->isEditing()) DBGridEh1->cancelEditor();
+    ADO_Xtwh->cancelBatch();
+}
+
+// On the user table a click on a row chooses that user for "设置密码".
+void TForm_NewXtwh::DBGridEh1CellClick(int row) {
+    if (Edit52->text() != QStringLiteral("MZ_User") || row < 0 || row >= ADO_Xtwh->recordCount()) return;
+    Edit1->setText(ADO_Xtwh->textAt(row, ADO_Xtwh->fieldIndex(QStringLiteral("编号"))).trimmed());
+    Edit2->setText(ADO_Xtwh->textAt(row, ADO_Xtwh->fieldIndex(QStringLiteral("用户名称"))).trimmed());
+    AdvToolBarButton7->setEnabled(true);
+}
+
+void TForm_NewXtwh::AdvToolBarButton7Click() { openModal(Form_Szmm, this); }
+
+void TForm_NewXtwh::N4Click() { openModal(Form_Xgmm, this); }
+
+// The system parameters keep their rows: the grid's own row deletion is not offered there.
+bool TForm_NewXtwh::gridKeyDown(QKeyEvent* event) {
+    const bool deleteRow = event->key() == Qt::Key_Delete && (event->modifiers() & Qt::ControlModifier);
+    return deleteRow && isSystemTable();
+}

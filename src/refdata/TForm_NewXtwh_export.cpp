@@ -1,0 +1,116 @@
+// "导出": the grid's rows to an xls, html, rtf or txt file in the Export folder.
+#include <QDate>
+#include <QDir>
+#include <QFileDialog>
+
+#include "db/DataSet.h"
+#include "platform/Paths.h"
+#include "refdata/ExportError.h"
+#include "refdata/ExportTable.h"
+#include "refdata/HtmlWriter.h"
+#include "refdata/RtfWriter.h"
+#include "refdata/TForm_NewXtwh.h"
+#include "refdata/TextWriter.h"
+#include "refdata/XlsWriter.h"
+#include "ui/DataGrid.h"
+#include "ui/GridModel.h"
+#include "ui/Modal.h"
+
+namespace {
+
+const QList<TForm_NewXtwh::ExportFormat> kFormats = {
+    TForm_NewXtwh::ExportFormat::Xls, TForm_NewXtwh::ExportFormat::Html, TForm_NewXtwh::ExportFormat::Rtf,
+    TForm_NewXtwh::ExportFormat::Txt};
+
+// The file-type list: each entry shows its extension with a leading point and filters on it.
+QStringList nameFilters() {
+    QStringList filters;
+    for (TForm_NewXtwh::ExportFormat format : kFormats) {
+        const QString extension = TForm_NewXtwh::extensionOf(format);
+        filters.append(QStringLiteral(".%1 (*.%1)").arg(extension));
+    }
+    return filters;
+}
+
+bool isNumericKind(db::ValueKind kind) { return kind == db::ValueKind::Integer || kind == db::ValueKind::Float; }
+
+}  // namespace
+
+QString TForm_NewXtwh::extensionOf(ExportFormat format) {
+    switch (format) {
+        case ExportFormat::Xls: return QStringLiteral("xls");
+        case ExportFormat::Html: return QStringLiteral("html");
+        case ExportFormat::Rtf: return QStringLiteral("rtf");
+        case ExportFormat::Txt: return QStringLiteral("txt");
+    }
+    return {};
+}
+
+QString TForm_NewXtwh::exportFileName(const QString& chosen, ExportFormat format) {
+    const QString extension = extensionOf(format);
+    if (chosen.right(extension.size()).compare(extension, Qt::CaseInsensitive) == 0) return chosen;
+    return chosen + u'.' + extension;
+}
+
+QString TForm_NewXtwh::proposedExportName(const QDate& date) {
+    return QStringLiteral("导出文件-") + date.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("日期");
+}
+
+void TForm_NewXtwh::AdvToolBarButton5Click() {
+    const QString folder = platform::Paths::exportFolder();
+    if (!QDir().mkpath(folder))
+        throw refdata::ExportError(QStringLiteral("无法创建导出文件夹 %1").arg(QDir::toNativeSeparators(folder)));
+    if (!SaveDialog1) {
+        SaveDialog1 = new QFileDialog(this);
+        SaveDialog1->setObjectName(QStringLiteral("SaveDialog1"));
+        SaveDialog1->setOption(QFileDialog::DontUseNativeDialog);
+        SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
+        SaveDialog1->setFileMode(QFileDialog::AnyFile);
+        SaveDialog1->setWindowTitle(QStringLiteral("导出"));
+    }
+    SaveDialog1->setNameFilters(nameFilters());
+    SaveDialog1->selectNameFilter(SaveDialog1->nameFilters().constFirst());
+    SaveDialog1->setDirectory(folder);
+    SaveDialog1->selectFile(proposedExportName(QDate::currentDate()));
+    if (ui::execModal(SaveDialog1) != QDialog::Accepted) return;
+    const QString chosen = SaveDialog1->selectedFiles().value(0);
+    if (chosen.isEmpty()) return;
+    const int type = int(SaveDialog1->nameFilters().indexOf(SaveDialog1->selectedNameFilter()));
+    const ExportFormat format = kFormats.value(type, ExportFormat::Xls);
+    exportTo(exportFileName(chosen, format), format);
+}
+
+// Every row the grid shows, in its order (not only the selected ones), under its titles.
+refdata::ExportTable TForm_NewXtwh::exportTable() const {
+    refdata::ExportTable table;
+    if (DBGridEh1->isEditing()) DBGridEh1->commitEditor();
+    const ui::GridModel* model = DBGridEh1->gridModel();
+    QList<int> sources;
+    for (int c = 0; c < model->columnCount(); ++c) {
+        const int source = model->dataSetColumn(c);
+        table.titles.append(model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString());
+        table.widths.append(DBGridEh1->columnWidth(c));
+        table.numeric.append(source >= 0 && isNumericKind(ADO_Xtwh->column(source).kind));
+        sources.append(source);
+    }
+    if (!ADO_Xtwh->isActive()) return table;
+    const int rows = ADO_Xtwh->recordCount();
+    table.rows.reserve(size_t(rows));
+    for (int r = 0; r < rows; ++r) {
+        QStringList cells;
+        cells.reserve(sources.size());
+        for (int source : sources) cells.append(source >= 0 ? ADO_Xtwh->textAt(r, source) : QString());
+        table.rows.push_back(std::move(cells));
+    }
+    return table;
+}
+
+void TForm_NewXtwh::exportTo(const QString& fileName, ExportFormat format) const {
+    const refdata::ExportTable table = exportTable();
+    switch (format) {
+        case ExportFormat::Xls: refdata::XlsWriter::write(table, fileName); break;
+        case ExportFormat::Html: refdata::HtmlWriter::write(table, fileName); break;
+        case ExportFormat::Rtf: refdata::RtfWriter::write(table, fileName); break;
+        case ExportFormat::Txt: refdata::TextWriter::write(table, fileName); break;
+    }
+}
