@@ -61,6 +61,7 @@ Designer::Designer(QWidget* parent) : QDialog(parent) {
     m_outline = new QTreeWidget(splitter);
     m_outline->setHeaderLabels({QStringLiteral("大纲"), QStringLiteral("行")});
     m_outline->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    m_outline->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     m_outline->header()->setStretchLastSection(false);
     m_editor = new QPlainTextEdit(splitter);
     QFont mono(QStringLiteral("WenQuanYi Micro Hei Mono"));
@@ -73,7 +74,7 @@ Designer::Designer(QWidget* parent) : QDialog(parent) {
     splitter->setStretchFactor(0, 2);
     splitter->setStretchFactor(1, 5);
     splitter->setStretchFactor(2, 4);
-    splitter->setSizes({220, 560, 480});
+    splitter->setSizes({300, 520, 460});
     layout->addWidget(splitter, 1);
 
     m_status = new QLabel(this);

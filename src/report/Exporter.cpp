@@ -35,12 +35,22 @@ void requirePages(const PreparedReport& report) {
 void Exporter::toPdf(const PreparedReport& report, const QString& path) {
     requirePages(report);
     QPdfWriter writer(path);
+    writePdf(report, writer, path);
+}
+
+void Exporter::toPdf(const PreparedReport& report, QIODevice* device) {
+    requirePages(report);
+    QPdfWriter writer(device);
+    writePdf(report, writer, QStringLiteral("PDF"));
+}
+
+void Exporter::writePdf(const PreparedReport& report, QPdfWriter& writer, const QString& target) {
     writer.setResolution(kPdfResolution);
     writer.setTitle(report.title());
     writer.setCreator(QStringLiteral("门诊电子处方系统"));
     writer.setPageLayout(layoutFor(report.page(0)));
     QPainter painter;
-    if (!painter.begin(&writer)) throw Error(QStringLiteral("无法写入 PDF 文件 %1").arg(path));
+    if (!painter.begin(&writer)) throw Error(QStringLiteral("无法写入 PDF 文件 %1").arg(target));
     const double pxPerMm = dpiToPxPerMm(writer.resolution());
     for (int i = 0; i < report.pageCount(); ++i) {
         if (i > 0) {
@@ -49,7 +59,7 @@ void Exporter::toPdf(const PreparedReport& report, const QString& path) {
         }
         Renderer::drawPage(painter, report.page(i), pxPerMm);
     }
-    if (!painter.end()) throw Error(QStringLiteral("无法写入 PDF 文件 %1").arg(path));
+    if (!painter.end()) throw Error(QStringLiteral("无法写入 PDF 文件 %1").arg(target));
 }
 
 QString Exporter::jpegPath(const QString& pathPattern, int page, int pageCount) {

@@ -6,6 +6,8 @@
 
 #include "report/PreparedReport.h"
 
+class QIODevice;
+class QPdfWriter;
 class QPrinter;
 
 namespace report {
@@ -16,6 +18,7 @@ class Exporter {
 public:
     // A PDF file: texts stay texts, the fonts used are embedded.
     static void toPdf(const PreparedReport& report, const QString& path);  // throws Error
+    static void toPdf(const PreparedReport& report, QIODevice* device);    // throws Error
 
     // One grayscale JPEG image per page at `dpi` dots per inch (also written into the
     // file). "%1" in `pathPattern` is replaced by the page number; without it a report of
@@ -30,6 +33,9 @@ public:
     // Prints on a printer already set up (by the print dialog or a test): the whole sheet
     // is addressed, the printer's page range (from/to, 1-based, 0 = all) is honoured.
     static void print(const PreparedReport& report, QPrinter& printer);  // throws Error
+
+private:
+    static void writePdf(const PreparedReport& report, QPdfWriter& writer, const QString& target);
 };
 
 }  // namespace report

@@ -44,7 +44,6 @@ Preview::Preview(QWidget* parent) : QWidget(parent) {
     m_scroll->viewport()->installEventFilter(this);
     layout->addWidget(m_scroll);
     setFocusPolicy(Qt::StrongFocus);
-    setFocusProxy(nullptr);
 }
 
 Preview::~Preview() = default;
