@@ -3,7 +3,6 @@
 // the event loop. `mzcf --screenshots DIR` renders every window to DIR instead.
 #include <QApplication>
 #include <QTimer>
-
 #include <cstdio>
 #include <memory>
 

@@ -8,7 +8,6 @@
 #include <QMenu>
 #include <QProcess>
 #include <QTextStream>
-
 #include <cstring>
 #include <memory>
 
@@ -57,7 +56,8 @@ int Screenshots::run() {
     if (!prepareWorkspace() || !createDemoDatabase()) return 1;
     // Messages and modal windows would wait for a user who is not there: they are
     // reported instead.
-    ui::setMessageListener([this](const ui::Message& message) { fail(message.caption + u": "_qs + message.text); });
+    ui::setMessageListener(
+        [this](const ui::Message& message) { fail(message.caption + u": "_qs + message.text); });
     ui::setModalInterceptor([](QDialog*) { return 0; });
 
     shootLoginWindow();
@@ -95,7 +95,8 @@ bool Screenshots::createDemoDatabase() {
     QProcess process;
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.start(tool, {u"--demo"_qs, platform::Paths::databaseFile()});
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0) {
         fail(u"mzcf-initdb failed: "_qs + tool + u' ' + process.errorString());
         return false;
     }

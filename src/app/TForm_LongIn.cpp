@@ -14,8 +14,8 @@
 
 #include "app/ConnectionSetup.h"
 #include "ui/Application.h"
-#include "ui/ArtworkView.h"
 #include "ui/Artwork.h"
+#include "ui/ArtworkView.h"
 #include "ui/Guard.h"
 #include "ui/Icons.h"
 
@@ -28,7 +28,9 @@ namespace {
 const QSize kClientSize(610, 370);
 const int kInputFontPixels = 13;
 
-bool isEnter(const QKeyEvent* event) { return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter; }
+bool isEnter(const QKeyEvent* event) {
+    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+}
 
 // The date this unit was built, from the compiler ("Mmm dd yyyy").
 QDate buildDate() {
@@ -49,9 +51,9 @@ TForm_LongIn::TForm_LongIn(QWidget* parent) : QWidget(parent) {
 
 TForm_LongIn::~TForm_LongIn() {
     // The boxes lose the focus as they go; that is not the user leaving them.
-    for (QObject* watched : {static_cast<QObject*>(ComboBox1), static_cast<QObject*>(ComboBox2),
-                             static_cast<QObject*>(Edit1), static_cast<QObject*>(Label1),
-                             static_cast<QObject*>(Image2)})
+    for (QObject* watched :
+         {static_cast<QObject*>(ComboBox1), static_cast<QObject*>(ComboBox2), static_cast<QObject*>(Edit1),
+          static_cast<QObject*>(Label1), static_cast<QObject*>(Image2)})
         watched->removeEventFilter(this);
     if (ComboBox2->lineEdit()) ComboBox2->lineEdit()->removeEventFilter(this);
     if (Form_LongIn == this) Form_LongIn = nullptr;
@@ -84,13 +86,13 @@ void TForm_LongIn::createControls() {
     // Every character of the password shows as '*' (42), whatever the style's own mask.
     Edit1->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
 
-    for (QWidget* input : {static_cast<QWidget*>(ComboBox1), static_cast<QWidget*>(ComboBox2),
-                           static_cast<QWidget*>(Edit1)})
+    for (QWidget* input :
+         {static_cast<QWidget*>(ComboBox1), static_cast<QWidget*>(ComboBox2), static_cast<QWidget*>(Edit1)})
         input->setFont(ui::songFont(kInputFontPixels));
 
-    RzBitBtn1 = new QPushButton(ui::icon(QStringLiteral("object-select")), QStringLiteral("确定"), this);
+    RzBitBtn1 = new QPushButton(ui::icon(QStringLiteral("dialog-ok")), QStringLiteral("确定"), this);
     RzBitBtn1->setObjectName(QStringLiteral("RzBitBtn1"));
-    RzBitBtn2 = new QPushButton(ui::icon(QStringLiteral("window-close")), QStringLiteral("取消"), this);
+    RzBitBtn2 = new QPushButton(ui::icon(QStringLiteral("dialog-cancel")), QStringLiteral("取消"), this);
     RzBitBtn2->setObjectName(QStringLiteral("RzBitBtn2"));
     for (QPushButton* button : {RzBitBtn1, RzBitBtn2}) {
         button->setAutoDefault(false);
@@ -118,8 +120,8 @@ void TForm_LongIn::createControls() {
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->hide();
 
-    for (QWidget* passive : {static_cast<QWidget*>(Image2), static_cast<QWidget*>(Image1),
-                             static_cast<QWidget*>(Label1)})
+    for (QWidget* passive :
+         {static_cast<QWidget*>(Image2), static_cast<QWidget*>(Image1), static_cast<QWidget*>(Label1)})
         passive->setFocusPolicy(Qt::NoFocus);
     setTabOrder(ComboBox1, ComboBox2);
     setTabOrder(ComboBox2, Edit1);
@@ -143,16 +145,16 @@ void TForm_LongIn::placeControls() {
 }
 
 void TForm_LongIn::connectHandlers() {
-    connect(ComboBox1, &QComboBox::currentIndexChanged, this, ui::guarded([this](int) { ComboBox1Change(); }));
-    connect(RzBitBtn1, &QPushButton::clicked, this, ui::guarded([this](bool) { RzBitBtn1Click(); }));
-    connect(RzBitBtn2, &QPushButton::clicked, this, ui::guarded([this](bool) { RzBitBtn2Click(); }));
-    connect(Button1, &QPushButton::clicked, this, ui::guarded([this](bool) { Button1Click(); }));
+    connect(ComboBox1, &QComboBox::currentIndexChanged, this, ui::guarded([this] { ComboBox1Change(); }));
+    connect(RzBitBtn1, &QPushButton::clicked, this, ui::guarded([this] { RzBitBtn1Click(); }));
+    connect(RzBitBtn2, &QPushButton::clicked, this, ui::guarded([this] { RzBitBtn2Click(); }));
+    connect(Button1, &QPushButton::clicked, this, ui::guarded([this] { Button1Click(); }));
     connect(Image2, &ui::ArtworkView::mousePressed, this,
             ui::guarded([this](QMouseEvent* event) { Image2MouseDown(event); }));
     connect(Image1, &ui::ArtworkView::clicked, this, ui::guarded([this] { Image1Click(); }));
-    for (QObject* watched : {static_cast<QObject*>(ComboBox1), static_cast<QObject*>(ComboBox2),
-                             static_cast<QObject*>(Edit1), static_cast<QObject*>(Label1),
-                             static_cast<QObject*>(Image2)})
+    for (QObject* watched :
+         {static_cast<QObject*>(ComboBox1), static_cast<QObject*>(ComboBox2), static_cast<QObject*>(Edit1),
+          static_cast<QObject*>(Label1), static_cast<QObject*>(Image2)})
         watched->installEventFilter(this);
     if (ComboBox2->lineEdit()) ComboBox2->lineEdit()->installEventFilter(this);
 }
@@ -176,28 +178,28 @@ void TForm_LongIn::showEvent(QShowEvent* event) {
 
 bool TForm_LongIn::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
-    case QEvent::KeyPress:
-        return filterKey(watched, event);
-    case QEvent::FocusOut:
-        if (watched == ComboBox1 && isVisible()) {
-            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-            // Opening the list or switching to another window does not leave the box.
-            if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
-                ui::guard([this] { ComboBox1Exit(); });
-        }
-        break;
-    case QEvent::MouseButtonDblClick:
-        if (watched == Label1) {
-            ui::guard([this] { Label1DblClick(); });
-            return true;
-        }
-        break;
-    case QEvent::MouseMove:
-    case QEvent::MouseButtonRelease:
-        if (watched == Image2) return filterDrag(event);
-        break;
-    default:
-        break;
+        case QEvent::KeyPress:
+            return filterKey(watched, event);
+        case QEvent::FocusOut:
+            if (watched == ComboBox1 && isVisible()) {
+                const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+                // Opening the list or switching to another window does not leave the box.
+                if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+                    ui::guard([this] { ComboBox1Exit(); });
+            }
+            break;
+        case QEvent::MouseButtonDblClick:
+            if (watched == Label1) {
+                ui::guard([this] { Label1DblClick(); });
+                return true;
+            }
+            break;
+        case QEvent::MouseMove:
+        case QEvent::MouseButtonRelease:
+            if (watched == Image2) return filterDrag(event);
+            break;
+        default:
+            break;
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -253,9 +255,13 @@ void TForm_LongIn::FormShow() {
     fillDepartments();
 }
 
-void TForm_LongIn::ComboBox1Change() { ComboBox2->clearEditText(); }
+void TForm_LongIn::ComboBox1Change() {
+    ComboBox2->clearEditText();
+}
 
-void TForm_LongIn::ComboBox1Exit() { fillDoctors(); }
+void TForm_LongIn::ComboBox1Exit() {
+    fillDoctors();
+}
 
 void TForm_LongIn::ComboBox1KeyPress(QChar& key) {
     if (key != u'\r') return;
@@ -279,7 +285,9 @@ void TForm_LongIn::RzBitBtn1Click() {
     if (checkLogin()) openMainWindow();
 }
 
-void TForm_LongIn::RzBitBtn2Click() { QApplication::quit(); }
+void TForm_LongIn::RzBitBtn2Click() {
+    QApplication::quit();
+}
 
 void TForm_LongIn::Image2MouseDown(QMouseEvent* event) {
     if (!(event->buttons() & Qt::LeftButton)) return;
@@ -289,4 +297,6 @@ void TForm_LongIn::Image2MouseDown(QMouseEvent* event) {
     m_dragOffset = event->globalPosition().toPoint() - pos();
 }
 
-void TForm_LongIn::Button1Click() { app::createAccessDataSource(); }
+void TForm_LongIn::Button1Click() {
+    app::createAccessDataSource();
+}

@@ -23,7 +23,8 @@ namespace {
 QStringList trimmedColumn(const QString& sql, const QString& column) {
     QStringList values;
     const std::unique_ptr<db::DataSet> rows = db::openQuery(sql);
-    for (rows->first(); !rows->eof(); rows->next()) values.append(rows->fieldByName(column).asString().trimmed());
+    for (rows->first(); !rows->eof(); rows->next())
+        values.append(rows->fieldByName(column).asString().trimmed());
     return values;
 }
 
@@ -31,7 +32,8 @@ QStringList trimmedColumn(const QString& sql, const QString& column) {
 
 void TForm_LongIn::fillDepartments() {
     const QStringList departments = trimmedColumn(
-        QStringLiteral("select distinct  MedOffice from MZ_MedOffice  where MedOffice<>'信息科'  and  UseFlag='启用' "),
+        QStringLiteral(
+            "select distinct  MedOffice from MZ_MedOffice  where MedOffice<>'信息科'  and  UseFlag='启用' "),
         QStringLiteral("MedOffice"));
     // Filling the list chooses nothing: no department is preselected.
     const QSignalBlocker blocker(ComboBox1);
@@ -76,7 +78,8 @@ bool TForm_LongIn::checkLogin() {
     const auto same = [&rows](const QString& column, const QString& entered) {
         return rows->fieldByName(column).asString().trimmed() == entered.trimmed();
     };
-    if (!same(QStringLiteral("PassWord"), Edit1->text()) || !same(QStringLiteral("UserName"), ComboBox2->currentText()) ||
+    if (!same(QStringLiteral("PassWord"), Edit1->text()) ||
+        !same(QStringLiteral("UserName"), ComboBox2->currentText()) ||
         !same(QStringLiteral("MedOffice"), ComboBox1->currentText())) {
         ui::showInfo(QStringLiteral("密码不正确,请重新输入！"));
         Edit1->clear();
@@ -97,7 +100,9 @@ void TForm_LongIn::openMainWindow() {
     QApplication::quit();
 }
 
-void TForm_LongIn::Label1DblClick() { app::openConnectionSettings(this); }
+void TForm_LongIn::Label1DblClick() {
+    app::openConnectionSettings(this);
+}
 
 void TForm_LongIn::Image1Click() {
     QDesktopServices::openUrl(QUrl::fromLocalFile(platform::Paths::userGuide()));

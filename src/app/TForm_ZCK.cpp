@@ -132,15 +132,15 @@ void TForm_ZCK::createDesk() {
 }
 
 void TForm_ZCK::connectHandlers() {
-    connect(N2, &QAction::triggered, this, ui::guarded([this](bool) { N2Click(); }));
-    connect(N3, &QAction::triggered, this, ui::guarded([this](bool) { N3Click(); }));
-    connect(N5, &QAction::triggered, this, ui::guarded([this](bool) { N5Click(); }));
-    connect(N6, &QAction::triggered, this, ui::guarded([this](bool) { N6Click(); }));
-    connect(N8, &QAction::triggered, this, ui::guarded([this](bool) { N8Click(); }));
-    connect(N9, &QAction::triggered, this, ui::guarded([this](bool) { N9Click(); }));
-    connect(N13, &QAction::triggered, this, ui::guarded([this](bool) { N13Click(); }));
-    connect(ADVTB1, &QToolButton::clicked, this, ui::guarded([this](bool) { ADVTB1Click(); }));
-    connect(ADVTB99, &QToolButton::clicked, this, ui::guarded([this](bool) { ADVTB99Click(); }));
+    connect(N2, &QAction::triggered, this, ui::guarded([this] { N2Click(); }));
+    connect(N3, &QAction::triggered, this, ui::guarded([this] { N3Click(); }));
+    connect(N5, &QAction::triggered, this, ui::guarded([this] { N5Click(); }));
+    connect(N6, &QAction::triggered, this, ui::guarded([this] { N6Click(); }));
+    connect(N8, &QAction::triggered, this, ui::guarded([this] { N8Click(); }));
+    connect(N9, &QAction::triggered, this, ui::guarded([this] { N9Click(); }));
+    connect(N13, &QAction::triggered, this, ui::guarded([this] { N13Click(); }));
+    connect(ADVTB1, &QToolButton::clicked, this, ui::guarded([this] { ADVTB1Click(); }));
+    connect(ADVTB99, &QToolButton::clicked, this, ui::guarded([this] { ADVTB99Click(); }));
 }
 
 // ---- events ----
@@ -167,22 +167,42 @@ void TForm_ZCK::FormCreate() {
 }
 
 // The close box ends the modal run; the login window that opened this window frees it.
-void TForm_ZCK::FormClose(QCloseEvent* event) { event->accept(); }
+void TForm_ZCK::FormClose(QCloseEvent* event) {
+    event->accept();
+}
 
-void TForm_ZCK::N2Click() { app::openPrescriptionWindow(this); }
+void TForm_ZCK::N2Click() {
+    app::openPrescriptionWindow(this);
+}
 
-void TForm_ZCK::N3Click() { QApplication::quit(); }
+void TForm_ZCK::N3Click() {
+    QApplication::quit();
+}
 
-void TForm_ZCK::N5Click() { app::openReferenceDataWindow(this); }
+void TForm_ZCK::N5Click() {
+    app::openReferenceDataWindow(this);
+}
 
-void TForm_ZCK::N6Click() { app::openReportTemplateWindow(this); }
+void TForm_ZCK::N6Click() {
+    app::openReportTemplateWindow(this);
+}
 
-void TForm_ZCK::N8Click() { app::openTemplateWindow(this); }
+void TForm_ZCK::N8Click() {
+    app::openTemplateWindow(this);
+}
 
-void TForm_ZCK::N9Click() { app::openAboutBox(this); }
+void TForm_ZCK::N9Click() {
+    app::openAboutBox(this);
+}
 
-void TForm_ZCK::N13Click() { app::openHospitalNameWindow(this); }
+void TForm_ZCK::N13Click() {
+    app::openHospitalNameWindow(this);
+}
 
-void TForm_ZCK::ADVTB1Click() { N2->trigger(); }
+void TForm_ZCK::ADVTB1Click() {
+    N2->trigger();
+}
 
-void TForm_ZCK::ADVTB99Click() { QApplication::quit(); }
+void TForm_ZCK::ADVTB99Click() {
+    QApplication::quit();
+}

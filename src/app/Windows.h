@@ -11,13 +11,13 @@ namespace app {
 // function creates the window anew, sets its global instance to it and shows it modally
 // through ui::execModal, so the opener waits until it is closed.
 
-void openPrescriptionWindow(QWidget* parent);     // TForm_CFLR
-void openReferenceDataWindow(QWidget* parent);    // TForm_NewXtwh
-void openTemplateWindow(QWidget* parent);         // TForm_CFMB
-void openReportTemplateWindow(QWidget* parent);   // TForm_UpdateFrx
-void openHospitalNameWindow(QWidget* parent);     // TForm_RegYYMC
-void openAboutBox(QWidget* parent);               // TForm_About
-void openConnectionSettings(QWidget* parent);     // TForm_SJKLJPZ
+void openPrescriptionWindow(QWidget* parent);    // TForm_CFLR
+void openReferenceDataWindow(QWidget* parent);   // TForm_NewXtwh
+void openTemplateWindow(QWidget* parent);        // TForm_CFMB
+void openReportTemplateWindow(QWidget* parent);  // TForm_UpdateFrx
+void openHospitalNameWindow(QWidget* parent);    // TForm_RegYYMC
+void openAboutBox(QWidget* parent);              // TForm_About
+void openConnectionSettings(QWidget* parent);    // TForm_SJKLJPZ
 
 // Told the class name of each window asked for, before it is created (for tests, which
 // see here which opener a menu item or button reaches). An empty function removes it.

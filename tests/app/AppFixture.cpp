@@ -26,16 +26,18 @@ AppFixture::~AppFixture() {
 }
 
 void AppFixture::addDepartment(const QString& name, const QString& useFlag) {
-    m_database.exec(QStringLiteral("INSERT INTO MZ_MedOffice (DM, PYM, MedOffice, UseFlag) VALUES ('', '', ") +
-                    db::quote(name) + u", "_qs + db::quote(useFlag) + u')');
+    m_database.exec(
+        QStringLiteral("INSERT INTO MZ_MedOffice (DM, PYM, MedOffice, UseFlag) VALUES ('', '', ") +
+        db::quote(name) + u", "_qs + db::quote(useFlag) + u')');
 }
 
 void AppFixture::addUser(const QString& department, const QString& name, const QVariant& password,
                          const QString& type, const QString& useFlag) {
     m_database.exec(
-        QStringLiteral("INSERT INTO MZ_User (UserName, MedOffice, DocNurseType, UseFlag, PassWord) VALUES (") +
-        literal(name) + u", "_qs + literal(department) + u", "_qs + db::quote(type) + u", "_qs + db::quote(useFlag) +
-        u", "_qs + literal(password) + u')');
+        QStringLiteral(
+            "INSERT INTO MZ_User (UserName, MedOffice, DocNurseType, UseFlag, PassWord) VALUES (") +
+        literal(name) + u", "_qs + literal(department) + u", "_qs + db::quote(type) + u", "_qs +
+        db::quote(useFlag) + u", "_qs + literal(password) + u')');
 }
 
 TForm_LongIn& AppFixture::createLogin() {
@@ -62,7 +64,8 @@ bool AppFixture::hasFocus(const QWidget* widget) {
 }
 
 void AppFixture::typeText(QWidget* widget, const QString& text) {
-    for (const QChar c : text) QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
 }
 
 QStringList AppFixture::items(const QComboBox* box) {

@@ -5,8 +5,8 @@
 #include <QList>
 #include <QObject>
 #include <QString>
-#include <QUrl>
 #include <QStringList>
+#include <QUrl>
 #include <QVariant>
 #include <functional>
 #include <memory>
@@ -41,7 +41,8 @@ protected:
     // Fixture rows. A null password is stored as NULL.
     void addDepartment(const QString& name, const QString& useFlag = QStringLiteral("启用"));
     void addUser(const QString& department, const QString& name, const QVariant& password,
-                 const QString& type = QStringLiteral("医生"), const QString& useFlag = QStringLiteral("启用"));
+                 const QString& type = QStringLiteral("医生"),
+                 const QString& useFlag = QStringLiteral("启用"));
 
     // Creates the login window and points the shared connection at the test database (the
     // window set it to the data source of the program folder while it was created).
@@ -70,7 +71,9 @@ protected:
 }  // namespace app_test
 
 // Texts in failure messages as text, not as bytes.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
 inline void PrintTo(const QStringList& list, std::ostream* out) {
     *out << '{' << list.join(QStringLiteral(" | ")).toStdString() << '}';
 }

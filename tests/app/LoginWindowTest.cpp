@@ -29,7 +29,8 @@ class LoginWindowTest : public app_test::AppFixture {
 protected:
     // Fills the three boxes in their order and presses Enter in the password box. (Leaving
     // the department box clears the doctor box, so the name is typed after that.)
-    void logIn(TForm_LongIn& window, const QString& department, const QString& user, const QString& password) {
+    void logIn(TForm_LongIn& window, const QString& department, const QString& user,
+               const QString& password) {
         window.ComboBox1->setFocus();
         window.ComboBox1->setCurrentIndex(window.ComboBox1->findText(department));
         ASSERT_EQ(window.ComboBox1->currentText(), department);
@@ -51,8 +52,9 @@ TEST_F(LoginWindowTest, IsABorderlessWindowWithItsControlsWhereTheArtworkExpects
     EXPECT_EQ(window.ComboBox1->pos(), QPoint(386, 142));
     EXPECT_EQ(window.ComboBox2->pos(), QPoint(387, 171));
     EXPECT_EQ(window.Edit1->pos(), QPoint(387, 201));
-    for (const QWidget* input : {static_cast<QWidget*>(window.ComboBox1), static_cast<QWidget*>(window.ComboBox2),
-                                 static_cast<QWidget*>(window.Edit1)}) {
+    for (const QWidget* input :
+         {static_cast<QWidget*>(window.ComboBox1), static_cast<QWidget*>(window.ComboBox2),
+          static_cast<QWidget*>(window.Edit1)}) {
         SCOPED_TRACE(input->objectName().toStdString());
         EXPECT_EQ(input->width(), 98);
         EXPECT_EQ(input->font().family(), ui::songFamily());
@@ -223,7 +225,8 @@ TEST_F(LoginWindowTest, EnterWalksDepartmentDoctorPasswordAndLogsIn) {
     typeText(QApplication::focusWidget(), QStringLiteral("张伟"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     ASSERT_TRUE(hasFocus(window.Edit1));
-    EXPECT_EQ(items(window.ComboBox2), QStringList{"张伟"}) << "Enter does not add the typed name to the list";
+    EXPECT_EQ(items(window.ComboBox2), QStringList{"张伟"})
+        << "Enter does not add the typed name to the list";
 
     QTest::keyClicks(window.Edit1, QStringLiteral("123"));
     bool checked = false;
@@ -250,7 +253,8 @@ TEST_F(LoginWindowTest, EnterWalksDepartmentDoctorPasswordAndLogsIn) {
 
 TEST_F(LoginWindowTest, LoginTestGivesItsMessagesInOrder) {
     const QString ent = QStringLiteral("耳鼻喉'科");
-    for (const QString& department : {QStringLiteral("内科"), QStringLiteral("外科"), ent}) addDepartment(department);
+    for (const QString& department : {QStringLiteral("内科"), QStringLiteral("外科"), ent})
+        addDepartment(department);
     addUser(QStringLiteral("内科"), QStringLiteral("张伟"), QStringLiteral("123"));
     addUser(QStringLiteral("内科"), QStringLiteral("李娜"), QStringLiteral("Abc"));
     addUser(QStringLiteral("内科"), QStringLiteral("赵国华"), QStringLiteral(" 456 "));
@@ -388,7 +392,9 @@ TEST_F(LoginWindowTest, ClosingTheMainWindowEndsTheProgram) {
         dialog->close();
         return int(QDialog::Rejected);
     });
-    EXPECT_EQ(runEventLoop([&] { logIn(window, QStringLiteral("内科"), QStringLiteral("张伟"), QStringLiteral("123")); }),
+    EXPECT_EQ(runEventLoop([&] {
+                  logIn(window, QStringLiteral("内科"), QStringLiteral("张伟"), QStringLiteral("123"));
+              }),
               0);
     EXPECT_EQ(modal.count(), 1);
     EXPECT_EQ(Form_ZCK, nullptr);

@@ -40,7 +40,8 @@ protected:
     static QStringList visibleItems(const QMenu* menu) {
         QStringList captions;
         for (const QAction* action : menu->actions())
-            if (action->isVisible()) captions.append(action->isSeparator() ? QStringLiteral("-") : action->text());
+            if (action->isVisible())
+                captions.append(action->isSeparator() ? QStringLiteral("-") : action->text());
         return captions;
     }
 
@@ -55,13 +56,14 @@ TEST_F(MainWindowTest, MenuBarHoldsEveryItemInOrderWithTheReportDesignItemHidden
     EXPECT_EQ(menus, (QStringList{"日常业务", "系统维护", "帮助"}));
 
     EXPECT_EQ(visibleItems(window.N1), (QStringList{"开处方", "退出"}));
-    EXPECT_EQ(visibleItems(window.N4),
-              (QStringList{"基本信息维护", "处方模板维护", "常用住址信息维护", "常用诊断信息维护", "-", "注册医院名称"}));
+    EXPECT_EQ(visibleItems(window.N4), (QStringList{"基本信息维护", "处方模板维护", "常用住址信息维护",
+                                                    "常用诊断信息维护", "-", "注册医院名称"}));
     EXPECT_EQ(visibleItems(window.N7), QStringList{"关于"});
 
     // Every item is found by its component name; the hidden one sits after the separator.
     const QStringList names = {"N2", "N3", "N5", "N8", "N10", "N11", "N12", "N6", "N13", "N9"};
-    for (const QString& name : names) EXPECT_NE(window.findChild<QAction*>(name), nullptr) << name.toStdString();
+    for (const QString& name : names)
+        EXPECT_NE(window.findChild<QAction*>(name), nullptr) << name.toStdString();
     QStringList order;
     for (const QAction* action : window.N4->actions()) order.append(action->objectName());
     EXPECT_EQ(order, (QStringList{"N5", "N8", "N10", "N11", "N12", "N6", "N13"}));
@@ -101,7 +103,7 @@ TEST_F(MainWindowTest, EachMenuItemOpensItsWindow) {
         QAction* item;
         const char* opens;
     } items[] = {
-        {window.N2, "TForm_CFLR"},    {window.N5, "TForm_NewXtwh"}, {window.N8, "TForm_CFMB"},
+        {window.N2, "TForm_CFLR"},     {window.N5, "TForm_NewXtwh"}, {window.N8, "TForm_CFMB"},
         {window.N13, "TForm_RegYYMC"}, {window.N9, "TForm_About"},   {window.N6, "TForm_UpdateFrx"},
     };
     for (const auto& entry : items) {
