@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -98,9 +99,8 @@ TEST_F(SettingsDialogTest, ConfirmingRegistersTheDataSourceSwitchesTheConnection
     EXPECT_EQ(platform::OdbcRegistry::value(u"ODBC Data Sources"_qs, u"mzcf_test"_qs), u"SQL Server"_qs);
 
     // The configuration keeps the texts as typed; an empty password is stored as "Soft".
-    const app::ServerSettings saved = app::Config::load();
-    EXPECT_EQ(saved.database, u" mzcf_test "_qs);
-    EXPECT_EQ(saved.userName, u" postgres "_qs);
+    EXPECT_TRUE(configText().contains(u"DataBase= mzcf_test \r\n"_qs)) << configText().toStdString();
+    EXPECT_TRUE(configText().contains(u"UserName= postgres \r\n"_qs));
     EXPECT_EQ(app::Config::value(u"DataBaseLogIn"_qs, u"PassWord"_qs), u"Soft"_qs);
     EXPECT_EQ(app::Config::value(u"DataBaseType"_qs, u"DataType"_qs), u"SQL"_qs);
 }
