@@ -163,7 +163,8 @@ int main(int argc, char** argv) {
     report::Fonts::registerFonts();
     return bench::RatioReporter::runAll(
         argc, argv,
-        {{"BM_WesternPrescription30_PreparePdf", "BM_WesternPrescription30_DirectPdf", "< 50 ms, PDF < 300 KB"},
+        {{"BM_WesternPrescription30_PreparePdf", "BM_WesternPrescription30_DirectPdf",
+          "< 50 ms, PDF < 300 KB"},
          {"BM_ListReport1000_PreparePdf", "BM_ListReport1000_DirectPdf", "< 1000 ms"},
          {"BM_ListReport1000_Prepare", "BM_ListReport1000_DirectPdf", "layout alone"}});
 }

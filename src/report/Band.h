@@ -9,7 +9,7 @@ namespace report {
 
 enum class BandKind { ReportTitle, PageHeader, MasterData, PageFooter, ReportSummary };
 
-QString bandKindName(BandKind kind);  // the name a template uses ("masterData")
+QString bandKindName(BandKind kind);     // the name a template uses ("masterData")
 QString bandKindCaption(BandKind kind);  // the name shown to the user ("主数据")
 
 // A horizontal strip of the page: printed once (report title, summary), on every page

@@ -6,7 +6,9 @@ namespace {
 
 constexpr double kEpsilon = 1e-6;
 
-bool isWhole(const Primitive& p) { return p.kind == Primitive::Kind::Text || p.kind == Primitive::Kind::Image; }
+bool isWhole(const Primitive& p) {
+    return p.kind == Primitive::Kind::Text || p.kind == Primitive::Kind::Image;
+}
 
 // The part of a line or rectangle above (upper) or below the cut, in the first part's
 // coordinates.

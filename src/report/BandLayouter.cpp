@@ -22,11 +22,17 @@ int armsOf(QChar c, bool* heavy) {
         char16_t heavy;
         int arms;
     };
-    static const Mark marks[] = {
-        {u'─', u'━', Left | Right},     {u'│', u'┃', Up | Down},           {u'┌', u'┏', Down | Right},
-        {u'┐', u'┓', Down | Left},      {u'└', u'┗', Up | Right},          {u'┘', u'┛', Up | Left},
-        {u'├', u'┣', Up | Down | Right}, {u'┤', u'┫', Up | Down | Left},    {u'┬', u'┳', Left | Right | Down},
-        {u'┴', u'┻', Left | Right | Up}, {u'┼', u'╋', Up | Down | Left | Right}};
+    static const Mark marks[] = {{u'─', u'━', Left | Right},
+                                 {u'│', u'┃', Up | Down},
+                                 {u'┌', u'┏', Down | Right},
+                                 {u'┐', u'┓', Down | Left},
+                                 {u'└', u'┗', Up | Right},
+                                 {u'┘', u'┛', Up | Left},
+                                 {u'├', u'┣', Up | Down | Right},
+                                 {u'┤', u'┫', Up | Down | Left},
+                                 {u'┬', u'┳', Left | Right | Down},
+                                 {u'┴', u'┻', Left | Right | Up},
+                                 {u'┼', u'╋', Up | Down | Left | Right}};
     for (const Mark& mark : marks) {
         if (c.unicode() == mark.light || c.unicode() == mark.heavy) {
             *heavy = c.unicode() == mark.heavy;
@@ -131,51 +137,52 @@ double BandLayouter::grownHeight(const Band& band, const QList<Placed>& placed) 
 void BandLayouter::emitObject(const Placed& placed, QList<Primitive>* out) const {
     const ReportObject& object = *placed.object;
     switch (object.kind) {
-    case ObjectKind::Text: {
-        if (object.fill.isValid()) {
-            Primitive fill;
-            fill.kind = Primitive::Kind::Rect;
-            fill.rect = placed.rect;
-            fill.fill = object.fill;
-            out->append(fill);
+        case ObjectKind::Text: {
+            if (object.fill.isValid()) {
+                Primitive fill;
+                fill.kind = Primitive::Kind::Rect;
+                fill.rect = placed.rect;
+                fill.fill = object.fill;
+                out->append(fill);
+            }
+            if (placed.boxMarks)
+                emitBoxMarks(placed, out);
+            else
+                emitText(placed, out);
+            emitFrame(placed, out);
+            break;
         }
-        if (placed.boxMarks)
-            emitBoxMarks(placed, out);
-        else
-            emitText(placed, out);
-        emitFrame(placed, out);
-        break;
-    }
-    case ObjectKind::Line: {
-        const double dy = placed.rect.top() - object.rect.top();
-        out->append(lineStep(BandKind::MasterData, object.line.p1() + QPointF(0, dy),
-                             object.line.p2() + QPointF(0, dy), object.lineWidth, object.color, object.penStyle));
-        break;
-    }
-    case ObjectKind::Rect: {
-        Primitive rect;
-        rect.kind = Primitive::Kind::Rect;
-        rect.rect = placed.rect;
-        rect.penWidth = object.lineWidth;
-        rect.color = object.color;
-        rect.fill = object.fill;
-        out->append(rect);
-        break;
-    }
-    case ObjectKind::Image: {
-        if (object.image.isNull()) break;
-        Primitive image;
-        image.kind = Primitive::Kind::Image;
-        image.image = object.image;
-        QRectF area = placed.rect;
-        if (object.keepAspect) {
-            QSizeF size = QSizeF(object.image.size()).scaled(area.size(), Qt::KeepAspectRatio);
-            area = QRectF(area.center() - QPointF(size.width() / 2, size.height() / 2), size);
+        case ObjectKind::Line: {
+            const double dy = placed.rect.top() - object.rect.top();
+            out->append(lineStep(BandKind::MasterData, object.line.p1() + QPointF(0, dy),
+                                 object.line.p2() + QPointF(0, dy), object.lineWidth, object.color,
+                                 object.penStyle));
+            break;
         }
-        image.rect = area;
-        out->append(image);
-        break;
-    }
+        case ObjectKind::Rect: {
+            Primitive rect;
+            rect.kind = Primitive::Kind::Rect;
+            rect.rect = placed.rect;
+            rect.penWidth = object.lineWidth;
+            rect.color = object.color;
+            rect.fill = object.fill;
+            out->append(rect);
+            break;
+        }
+        case ObjectKind::Image: {
+            if (object.image.isNull()) break;
+            Primitive image;
+            image.kind = Primitive::Kind::Image;
+            image.image = object.image;
+            QRectF area = placed.rect;
+            if (object.keepAspect) {
+                QSizeF size = QSizeF(object.image.size()).scaled(area.size(), Qt::KeepAspectRatio);
+                area = QRectF(area.center() - QPointF(size.width() / 2, size.height() / 2), size);
+            }
+            image.rect = area;
+            out->append(image);
+            break;
+        }
     }
 }
 
@@ -207,7 +214,8 @@ void BandLayouter::emitText(const Placed& placed, QList<Primitive>* out) const {
         text.font = placed.font;
         text.color = object.color;
         const bool overflows = text.rect.bottom() > rect.bottom() + kEpsilon ||
-                               text.rect.left() < rect.left() - kEpsilon || text.rect.right() > rect.right() + kEpsilon;
+                               text.rect.left() < rect.left() - kEpsilon ||
+                               text.rect.right() > rect.right() + kEpsilon;
         if (overflows) text.clip = rect;
         out->append(text);
     }
@@ -232,9 +240,11 @@ void BandLayouter::emitBoxMarks(const Placed& placed, QList<Primitive>* out) con
         y = rect.bottom() - object.padding - metrics.lineHeight / 2;
     const BandKind band = BandKind::MasterData;
     if (arms & Up) out->append(lineStep(band, QPointF(x, rect.top()), QPointF(x, y), width, object.color));
-    if (arms & Down) out->append(lineStep(band, QPointF(x, y), QPointF(x, rect.bottom()), width, object.color));
+    if (arms & Down)
+        out->append(lineStep(band, QPointF(x, y), QPointF(x, rect.bottom()), width, object.color));
     if (arms & Left) out->append(lineStep(band, QPointF(rect.left(), y), QPointF(x, y), width, object.color));
-    if (arms & Right) out->append(lineStep(band, QPointF(x, y), QPointF(rect.right(), y), width, object.color));
+    if (arms & Right)
+        out->append(lineStep(band, QPointF(x, y), QPointF(rect.right(), y), width, object.color));
 }
 
 void BandLayouter::emitFrame(const Placed& placed, QList<Primitive>* out) const {

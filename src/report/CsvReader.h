@@ -13,7 +13,7 @@ namespace report {
 // it is not valid UTF-8, GBK as spreadsheet programs on Chinese systems save it.
 class CsvReader {
 public:
-    static MemoryRowSource read(const QString& path);     // throws Error
+    static MemoryRowSource read(const QString& path);       // throws Error
     static MemoryRowSource parse(const QByteArray& bytes);  // throws Error
 
 private:

@@ -34,19 +34,24 @@ const QString kTemplateFilter = QStringLiteral("报表模板 (*.rmf *.RMF)");
 
 QString objectCaption(const ReportObject& object) {
     switch (object.kind) {
-    case ObjectKind::Text: {
-        QString text = object.text.simplified();
-        if (text.size() > 24) text = text.left(23) + QStringLiteral("…");
-        return QStringLiteral("文本  %1").arg(text);
-    }
-    case ObjectKind::Line: return QStringLiteral("线");
-    case ObjectKind::Rect: return QStringLiteral("矩形");
-    case ObjectKind::Image: return QStringLiteral("图像");
+        case ObjectKind::Text: {
+            QString text = object.text.simplified();
+            if (text.size() > 24) text = text.left(23) + QStringLiteral("…");
+            return QStringLiteral("文本  %1").arg(text);
+        }
+        case ObjectKind::Line:
+            return QStringLiteral("线");
+        case ObjectKind::Rect:
+            return QStringLiteral("矩形");
+        case ObjectKind::Image:
+            return QStringLiteral("图像");
     }
     return {};
 }
 
-QString mm(double value) { return QString::number(value, 'g', 5); }
+QString mm(double value) {
+    return QString::number(value, 'g', 5);
+}
 
 }  // namespace
 
@@ -153,9 +158,13 @@ void Designer::setTemplateText(const QString& text) {
     updateTitle();
 }
 
-QString Designer::templateText() const { return m_editor->toPlainText(); }
+QString Designer::templateText() const {
+    return m_editor->toPlainText();
+}
 
-bool Designer::isModified() const { return m_editor->document()->isModified(); }
+bool Designer::isModified() const {
+    return m_editor->document()->isModified();
+}
 
 void Designer::setSampleRows(std::shared_ptr<const RowSource> rows) {
     m_sampleRows = std::move(rows);
@@ -214,18 +223,20 @@ void Designer::refresh() {
 void Designer::fillOutline(const ReportTemplate& reportTemplate) {
     m_outline->clear();
     const PageSetup& page = reportTemplate.page;
-    auto* pageItem = new QTreeWidgetItem(m_outline, {QStringLiteral("页面 %1×%2 毫米%3")
-                                                         .arg(mm(page.size.width()), mm(page.size.height()),
-                                                              page.landscape ? QStringLiteral(" 横放") : QString())});
+    auto* pageItem =
+        new QTreeWidgetItem(m_outline, {QStringLiteral("页面 %1×%2 毫米%3")
+                                            .arg(mm(page.size.width()), mm(page.size.height()),
+                                                 page.landscape ? QStringLiteral(" 横放") : QString())});
     pageItem->setData(0, Qt::UserRole, 0);
     for (const Band& band : reportTemplate.bands) {
         auto* bandItem = new QTreeWidgetItem(
-            m_outline, {QStringLiteral("%1（%2） 高 %3").arg(bandKindCaption(band.kind), bandKindName(band.kind),
-                                                            mm(band.height)),
+            m_outline, {QStringLiteral("%1（%2） 高 %3")
+                            .arg(bandKindCaption(band.kind), bandKindName(band.kind), mm(band.height)),
                         QString::number(band.sourceLine)});
         bandItem->setData(0, Qt::UserRole, band.sourceLine);
         for (const ReportObject& object : band.objects) {
-            auto* item = new QTreeWidgetItem(bandItem, {objectCaption(object), QString::number(object.sourceLine)});
+            auto* item =
+                new QTreeWidgetItem(bandItem, {objectCaption(object), QString::number(object.sourceLine)});
             item->setData(0, Qt::UserRole, object.sourceLine);
         }
     }
@@ -266,10 +277,13 @@ void Designer::goToLine(QTreeWidgetItem* item) {
 
 void Designer::updateTitle() {
     const QString name = m_path.isEmpty() ? QStringLiteral("新报表") : QFileInfo(m_path).fileName();
-    setWindowTitle(QStringLiteral("报表设计 - %1%2").arg(name, isModified() ? QStringLiteral(" *") : QString()));
+    setWindowTitle(
+        QStringLiteral("报表设计 - %1%2").arg(name, isModified() ? QStringLiteral(" *") : QString()));
 }
 
-int Designer::runDialog(QDialog* dialog) const { return m_runner ? m_runner(dialog) : dialog->exec(); }
+int Designer::runDialog(QDialog* dialog) const {
+    return m_runner ? m_runner(dialog) : dialog->exec();
+}
 
 void Designer::warn(const QString& text) {
     QMessageBox box(QMessageBox::Warning, QStringLiteral("报表设计"), text, QMessageBox::Ok, this);
@@ -278,7 +292,8 @@ void Designer::warn(const QString& text) {
 
 bool Designer::maybeSave() {
     if (!isModified()) return true;
-    QMessageBox box(QMessageBox::Question, QStringLiteral("报表设计"), QStringLiteral("模板已修改，是否保存？"),
+    QMessageBox box(QMessageBox::Question, QStringLiteral("报表设计"),
+                    QStringLiteral("模板已修改，是否保存？"),
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
     const int answer = runDialog(&box);
     if (answer == QMessageBox::Save) return save();

@@ -22,8 +22,8 @@ QPageLayout layoutFor(const PreparedPage& page) {
     const bool landscape = page.landscape();
     const QSizeF portrait = landscape ? page.size.transposed() : page.size;
     const QPageSize size(portrait, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch);
-    return QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
-                       QPageLayout::Millimeter);
+    return QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
 void requirePages(const PreparedReport& report) {
@@ -110,7 +110,8 @@ QStringList Exporter::toJpeg(const PreparedReport& report, const QString& pathPa
 void Exporter::print(const PreparedReport& report, QPrinter& printer) {
     requirePages(report);
     const int first = printer.fromPage() > 0 ? printer.fromPage() - 1 : 0;
-    const int last = printer.toPage() > 0 ? qMin(printer.toPage(), report.pageCount()) - 1 : report.pageCount() - 1;
+    const int last =
+        printer.toPage() > 0 ? qMin(printer.toPage(), report.pageCount()) - 1 : report.pageCount() - 1;
     if (first > last) throw Error(QStringLiteral("打印范围内没有报表页"));
     printer.setFullPage(true);
     printer.setPageLayout(layoutFor(report.page(first)));

@@ -15,13 +15,16 @@ namespace {
 const QString kSongFamily = QStringLiteral("AR PL UMing CN");
 const QString kHeiFamily = QStringLiteral("WenQuanYi Micro Hei");
 
-const char* const kSongNames[] = {"宋体", "新宋体", "仿宋", "仿宋_GB2312", "楷体", "楷体_GB2312", "华文宋体",
-                                  "华文仿宋", "华文楷体", "SimSun", "NSimSun", "FangSong", "KaiTi",
-                                  "serif", "Song", "Times New Roman"};
-const char* const kHeiNames[] = {"黑体", "微软雅黑", "幼圆", "华文细黑", "SimHei", "Microsoft YaHei", "YouYuan",
-                                 "sans", "sans-serif", "Arial", "Tahoma", "MS Sans Serif", "Verdana"};
+const char* const kSongNames[] = {
+    "宋体",     "新宋体", "仿宋",    "仿宋_GB2312", "楷体",  "楷体_GB2312", "华文宋体", "华文仿宋",
+    "华文楷体", "SimSun", "NSimSun", "FangSong",    "KaiTi", "serif",       "Song",     "Times New Roman"};
+const char* const kHeiNames[] = {"黑体",    "微软雅黑", "幼圆",       "华文细黑", "SimHei", "Microsoft YaHei",
+                                 "YouYuan", "sans",     "sans-serif", "Arial",    "Tahoma", "MS Sans Serif",
+                                 "Verdana"};
 
-bool isNoto(const QString& family) { return family.contains(QLatin1String("Noto"), Qt::CaseInsensitive); }
+bool isNoto(const QString& family) {
+    return family.contains(QLatin1String("Noto"), Qt::CaseInsensitive);
+}
 
 bool inList(const QString& name, const char* const* begin, const char* const* end) {
     for (auto it = begin; it != end; ++it)
@@ -38,8 +41,12 @@ QString installedFamily(const QString& name) {
 
 }  // namespace
 
-QString Fonts::songFile() { return QStringLiteral("/usr/share/fonts/truetype/arphic/uming.ttc"); }
-QString Fonts::heiFile() { return QStringLiteral("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"); }
+QString Fonts::songFile() {
+    return QStringLiteral("/usr/share/fonts/truetype/arphic/uming.ttc");
+}
+QString Fonts::heiFile() {
+    return QStringLiteral("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc");
+}
 
 void Fonts::registerFonts() {
     static bool done = false;
@@ -47,8 +54,10 @@ void Fonts::registerFonts() {
     if (!QGuiApplication::instance()) throw Error(QStringLiteral("报表需要先创建图形应用程序对象"));
     done = true;
     const QStringList families = QFontDatabase::families();
-    if (!families.contains(kSongFamily) && QFile::exists(songFile())) QFontDatabase::addApplicationFont(songFile());
-    if (!families.contains(kHeiFamily) && QFile::exists(heiFile())) QFontDatabase::addApplicationFont(heiFile());
+    if (!families.contains(kSongFamily) && QFile::exists(songFile()))
+        QFontDatabase::addApplicationFont(songFile());
+    if (!families.contains(kHeiFamily) && QFile::exists(heiFile()))
+        QFontDatabase::addApplicationFont(heiFile());
 }
 
 QString Fonts::songFamily() {
@@ -86,7 +95,9 @@ QString Fonts::resolveFamily(const QString& name) {
     return family;
 }
 
-int Fonts::pixelSize(double points) { return qMax(1, qRound(pointsToMm(points) * kUnitsPerMm)); }
+int Fonts::pixelSize(double points) {
+    return qMax(1, qRound(pointsToMm(points) * kUnitsPerMm));
+}
 
 QFont Fonts::layoutFont(const FontSpec& spec) {
     static QHash<FontSpec, QFont> cache;

@@ -2,7 +2,9 @@
 
 namespace report {
 
-MemoryRowSource::MemoryRowSource(const QStringList& columns) { setColumns(columns); }
+MemoryRowSource::MemoryRowSource(const QStringList& columns) {
+    setColumns(columns);
+}
 
 void MemoryRowSource::setColumns(const QStringList& columns) {
     m_columns.clear();
@@ -18,9 +20,13 @@ int MemoryRowSource::addColumn(const QString& column) {
     return static_cast<int>(m_columns.size()) - 1;
 }
 
-int MemoryRowSource::columnIndex(const QString& column) const { return m_index.value(column.toUpper(), -1); }
+int MemoryRowSource::columnIndex(const QString& column) const {
+    return m_index.value(column.toUpper(), -1);
+}
 
-void MemoryRowSource::addRow(const QVariantList& values) { m_rows.append(values); }
+void MemoryRowSource::addRow(const QVariantList& values) {
+    m_rows.append(values);
+}
 
 void MemoryRowSource::addRow(const QVariantMap& values) {
     m_rows.append(QVariantList());

@@ -46,7 +46,9 @@ Primitive readPrimitive(QDataStream& in) {
     return p;
 }
 
-Error damaged() { return Error(QStringLiteral("预览报表文件已损坏，无法读取")); }
+Error damaged() {
+    return Error(QStringLiteral("预览报表文件已损坏，无法读取"));
+}
 
 }  // namespace
 
@@ -76,8 +78,7 @@ PreparedReport PreparedReport::fromBytes(const QByteArray& bytes) {
     QByteArray compressed;
     header >> version;
     if (header.status() != QDataStream::Ok) throw damaged();
-    if (version != kFileVersion)
-        throw Error(QStringLiteral("不支持的预览报表文件版本 %1").arg(version));
+    if (version != kFileVersion) throw Error(QStringLiteral("不支持的预览报表文件版本 %1").arg(version));
     header >> compressed;
     const QByteArray payload = qUncompress(compressed);
     if (header.status() != QDataStream::Ok || payload.isEmpty()) throw damaged();

@@ -29,8 +29,8 @@ public:
 
     QByteArray toBytes() const;
     static PreparedReport fromBytes(const QByteArray& bytes);  // throws Error
-    void save(const QString& path) const;                    // throws Error
-    static PreparedReport load(const QString& path);         // throws Error
+    void save(const QString& path) const;                      // throws Error
+    static PreparedReport load(const QString& path);           // throws Error
 
     bool operator==(const PreparedReport&) const = default;
 

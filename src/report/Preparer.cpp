@@ -100,7 +100,8 @@ void Preparer::beginPage() {
         put(image.height <= room() ? image : image.split(qMax(0.0, room()), true).first);
     }
     m_freshY = m_y;
-    if (room() < kMinimumRoom && (m_template.band(BandKind::MasterData) || m_template.band(BandKind::ReportSummary)))
+    if (room() < kMinimumRoom &&
+        (m_template.band(BandKind::MasterData) || m_template.band(BandKind::ReportSummary)))
         throw Error(QStringLiteral("报表的标题、页眉和页脚占满了整页，数据无处打印"));
 }
 
@@ -117,7 +118,9 @@ void Preparer::newPage() {
     beginPage();
 }
 
-bool Preparer::isFresh() const { return m_y <= m_freshY + kEpsilon; }
+bool Preparer::isFresh() const {
+    return m_y <= m_freshY + kEpsilon;
+}
 
 void Preparer::placeBand(const Band& band) {
     BandImage image = layoutBand(band);

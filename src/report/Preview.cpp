@@ -27,7 +27,8 @@ const QString kPdfFilter = QStringLiteral("PDF 文件 (*.pdf)");
 const QString kJpegFilter = QStringLiteral("JPEG 图像 (*.jpg *.jpeg)");
 
 QString withSuffix(const QString& path, const QString& suffix) {
-    return path.endsWith(QLatin1Char('.') + suffix, Qt::CaseInsensitive) ? path : path + QLatin1Char('.') + suffix;
+    return path.endsWith(QLatin1Char('.') + suffix, Qt::CaseInsensitive) ? path
+                                                                         : path + QLatin1Char('.') + suffix;
 }
 
 }  // namespace
@@ -56,23 +57,40 @@ void Preview::setReport(const PreparedReport& report) {
     emit pageChanged(m_page, pageCount());
 }
 
-void Preview::clear() { setReport(PreparedReport()); }
+void Preview::clear() {
+    setReport(PreparedReport());
+}
 
-double Preview::pixelsPerMm() const { return dpiToPxPerMm(logicalDpiX()) * m_zoom; }
+double Preview::pixelsPerMm() const {
+    return dpiToPxPerMm(logicalDpiX()) * m_zoom;
+}
 
-void Preview::setZoom(double zoom) { applyZoom(ZoomMode::Custom, zoom); }
-void Preview::zoomToActualSize() { applyZoom(ZoomMode::ActualSize, 1.0); }
-void Preview::zoomToWholePage() { applyZoom(ZoomMode::WholePage, fittedZoom(ZoomMode::WholePage)); }
-void Preview::zoomToPageWidth() { applyZoom(ZoomMode::PageWidth, fittedZoom(ZoomMode::PageWidth)); }
-void Preview::zoomIn() { setZoom(m_zoom * kZoomStep); }
-void Preview::zoomOut() { setZoom(m_zoom / kZoomStep); }
+void Preview::setZoom(double zoom) {
+    applyZoom(ZoomMode::Custom, zoom);
+}
+void Preview::zoomToActualSize() {
+    applyZoom(ZoomMode::ActualSize, 1.0);
+}
+void Preview::zoomToWholePage() {
+    applyZoom(ZoomMode::WholePage, fittedZoom(ZoomMode::WholePage));
+}
+void Preview::zoomToPageWidth() {
+    applyZoom(ZoomMode::PageWidth, fittedZoom(ZoomMode::PageWidth));
+}
+void Preview::zoomIn() {
+    setZoom(m_zoom * kZoomStep);
+}
+void Preview::zoomOut() {
+    setZoom(m_zoom / kZoomStep);
+}
 
 // The zoom at which the current page fills the visible area: whole page or its width.
 double Preview::fittedZoom(ZoomMode mode) const {
     if (!hasReport()) return m_zoom;
     const QSizeF page = m_report.page(m_page).size;
     const double actual = dpiToPxPerMm(logicalDpiX());
-    const QSize area = m_scroll->maximumViewportSize() - QSize(2 * PageView::kDeskMargin, 2 * PageView::kDeskMargin);
+    const QSize area =
+        m_scroll->maximumViewportSize() - QSize(2 * PageView::kDeskMargin, 2 * PageView::kDeskMargin);
     const double byWidth = area.width() / (page.width() * actual);
     if (mode == ZoomMode::PageWidth) {
         // Leave room for the vertical scroll bar the taller page will need.
@@ -91,10 +109,18 @@ void Preview::applyZoom(ZoomMode mode, double zoom) {
     if (changed) emit zoomChanged(m_zoom);
 }
 
-void Preview::firstPage() { setCurrentPage(0); }
-void Preview::previousPage() { setCurrentPage(m_page - 1); }
-void Preview::nextPage() { setCurrentPage(m_page + 1); }
-void Preview::lastPage() { setCurrentPage(pageCount() - 1); }
+void Preview::firstPage() {
+    setCurrentPage(0);
+}
+void Preview::previousPage() {
+    setCurrentPage(m_page - 1);
+}
+void Preview::nextPage() {
+    setCurrentPage(m_page + 1);
+}
+void Preview::lastPage() {
+    setCurrentPage(pageCount() - 1);
+}
 
 void Preview::setCurrentPage(int page) {
     const int bounded = qBound(0, page, qMax(0, pageCount() - 1));
@@ -106,13 +132,15 @@ void Preview::setCurrentPage(int page) {
 }
 
 void Preview::showPage() {
-    if (m_mode == ZoomMode::WholePage || m_mode == ZoomMode::PageWidth) m_zoom = qBound(kMinZoom, fittedZoom(m_mode), kMaxZoom);
+    if (m_mode == ZoomMode::WholePage || m_mode == ZoomMode::PageWidth)
+        m_zoom = qBound(kMinZoom, fittedZoom(m_mode), kMaxZoom);
     m_view->setPage(hasReport() ? &m_report.page(m_page) : nullptr, pixelsPerMm());
 }
 
 bool Preview::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_scroll->viewport()) {
-        if (event->type() == QEvent::Resize && (m_mode == ZoomMode::WholePage || m_mode == ZoomMode::PageWidth)) {
+        if (event->type() == QEvent::Resize &&
+            (m_mode == ZoomMode::WholePage || m_mode == ZoomMode::PageWidth)) {
             const double before = m_zoom;
             showPage();
             if (!qFuzzyCompare(before, m_zoom)) emit zoomChanged(m_zoom);
@@ -130,16 +158,28 @@ bool Preview::eventFilter(QObject* watched, QEvent* event) {
 
 void Preview::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
-    case Qt::Key_PageDown: nextPage(); break;
-    case Qt::Key_PageUp: previousPage(); break;
-    case Qt::Key_Home: firstPage(); break;
-    case Qt::Key_End: lastPage(); break;
-    default: QWidget::keyPressEvent(event); return;
+        case Qt::Key_PageDown:
+            nextPage();
+            break;
+        case Qt::Key_PageUp:
+            previousPage();
+            break;
+        case Qt::Key_Home:
+            firstPage();
+            break;
+        case Qt::Key_End:
+            lastPage();
+            break;
+        default:
+            QWidget::keyPressEvent(event);
+            return;
     }
     event->accept();
 }
 
-void Preview::exportPdf(const QString& path) const { Exporter::toPdf(m_report, path); }
+void Preview::exportPdf(const QString& path) const {
+    Exporter::toPdf(m_report, path);
+}
 
 QStringList Preview::exportJpeg(const QString& pathPattern, int dpi) const {
     return Exporter::toJpeg(m_report, pathPattern, dpi);
@@ -150,11 +190,17 @@ void Preview::savePrepared(const QString& path) const {
     m_report.save(path);
 }
 
-void Preview::loadPrepared(const QString& path) { setReport(PreparedReport::load(path)); }
+void Preview::loadPrepared(const QString& path) {
+    setReport(PreparedReport::load(path));
+}
 
-void Preview::printTo(QPrinter& printer) const { Exporter::print(m_report, printer); }
+void Preview::printTo(QPrinter& printer) const {
+    Exporter::print(m_report, printer);
+}
 
-int Preview::runDialog(QDialog* dialog) const { return m_runner ? m_runner(dialog) : dialog->exec(); }
+int Preview::runDialog(QDialog* dialog) const {
+    return m_runner ? m_runner(dialog) : dialog->exec();
+}
 
 bool Preview::print() {
     if (!hasReport()) return false;
@@ -193,8 +239,9 @@ bool Preview::saveAs() {
     if (filter == kPdfFilter)
         exportPdf(withSuffix(path, QStringLiteral("pdf")));
     else if (filter == kJpegFilter)
-        exportJpeg(path.endsWith(QLatin1String(".jpeg"), Qt::CaseInsensitive) ? path
-                                                                              : withSuffix(path, QStringLiteral("jpg")),
+        exportJpeg(path.endsWith(QLatin1String(".jpeg"), Qt::CaseInsensitive)
+                       ? path
+                       : withSuffix(path, QStringLiteral("jpg")),
                    m_jpegDpi);
     else
         savePrepared(withSuffix(path, QStringLiteral("rmp")));

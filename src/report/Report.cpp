@@ -7,11 +7,17 @@
 
 namespace report {
 
-void Report::loadFromFile(const QString& path) { m_template = TemplateParser::parseFile(path); }
+void Report::loadFromFile(const QString& path) {
+    m_template = TemplateParser::parseFile(path);
+}
 
-void Report::loadFromData(const QByteArray& xml) { m_template = TemplateParser::parse(xml); }
+void Report::loadFromData(const QByteArray& xml) {
+    m_template = TemplateParser::parse(xml);
+}
 
-void Report::setTemplate(const ReportTemplate& reportTemplate) { m_template = reportTemplate; }
+void Report::setTemplate(const ReportTemplate& reportTemplate) {
+    m_template = reportTemplate;
+}
 
 const ReportTemplate& Report::reportTemplate() const {
     if (!m_template) throw Error(QStringLiteral("没有加载报表模板"));

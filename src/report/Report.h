@@ -23,8 +23,8 @@ class Report {
 public:
     Report() = default;
 
-    void loadFromFile(const QString& path);     // throws Error, TemplateError
-    void loadFromData(const QByteArray& xml);   // throws TemplateError
+    void loadFromFile(const QString& path);    // throws Error, TemplateError
+    void loadFromData(const QByteArray& xml);  // throws TemplateError
     void setTemplate(const ReportTemplate& reportTemplate);
     bool isLoaded() const { return m_template.has_value(); }
     const ReportTemplate& reportTemplate() const;  // throws Error when none is loaded

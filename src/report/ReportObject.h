@@ -16,9 +16,9 @@ enum class ObjectKind { Text, Line, Rect, Image };
 // corner (the page's left margin).
 struct ReportObject {
     ObjectKind kind = ObjectKind::Text;
-    int sourceLine = 0;  // line of the template file, for the designer
-    QRectF rect;         // text, rectangle, image; for a line, the box of its two ends
-    QLineF line;         // line only
+    int sourceLine = 0;    // line of the template file, for the designer
+    QRectF rect;           // text, rectangle, image; for a line, the box of its two ends
+    QLineF line;           // line only
     bool stretch = false;  // text, rectangle: height reaches the band's bottom
 
     // Text: literal text with [NAME] and [NAME:format] references ([[ prints "[").

@@ -35,12 +35,14 @@ struct Herb {
     const char* unit;
 };
 
-const Herb kHerbs[] = {{"黄芪", 30, "g"}, {"党参", 15, "g"}, {"炒白术", 12, "g"}, {"茯苓", 15, "g"},
+const Herb kHerbs[] = {{"黄芪", 30, "g"},   {"党参", 15, "g"}, {"炒白术", 12, "g"}, {"茯苓", 15, "g"},
                        {"炙甘草", 6, "g"},  {"当归", 10, "g"}, {"川芎", 9, "g"},    {"白芍", 12, "g"},
                        {"熟地黄", 15, "g"}, {"陈皮", 9, "g"},  {"法半夏", 9, "g"},  {"生姜", 3, "片"},
                        {"大枣", 5, "枚"},   {"桂枝", 9, "g"},  {"柴胡", 10, "g"}};
 
-QString text(const char* utf8) { return QString::fromUtf8(utf8); }
+QString text(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
 
 // Bracket marks of a group's lines: none for one line, ┏ ... ┃ ... ┗ for more.
 QString bracket(int index, int size) {
@@ -129,7 +131,8 @@ MemoryRowSource SampleData::rowsFor(const QStringList& references) {
 
 VariableCallback SampleData::variables() {
     return [](const QString& name) -> QVariant {
-        if (name.compare(QLatin1String("YYMC"), Qt::CaseInsensitive) == 0) return QStringLiteral("示例县人民医院");
+        if (name.compare(QLatin1String("YYMC"), Qt::CaseInsensitive) == 0)
+            return QStringLiteral("示例县人民医院");
         if (name.compare(QLatin1String("ZJE"), Qt::CaseInsensitive) == 0) return QStringLiteral("156.3");
         return {};
     };

@@ -8,7 +8,9 @@ namespace report {
 class TemplateError : public Error {
 public:
     TemplateError(int line, const QString& problem)
-        : Error(QStringLiteral("报表模板第 %1 行：%2").arg(line).arg(problem)), m_line(line), m_problem(problem) {}
+        : Error(QStringLiteral("报表模板第 %1 行：%2").arg(line).arg(problem)),
+          m_line(line),
+          m_problem(problem) {}
     int line() const { return m_line; }
     const QString& problem() const { return m_problem; }
 

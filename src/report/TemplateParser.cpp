@@ -16,7 +16,9 @@ const QStringList kFontAttributes = {QStringLiteral("font"), QStringLiteral("siz
 const QStringList kBoxAttributes = {QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("width"),
                                     QStringLiteral("height")};
 
-QString quoted(const QString& text) { return QStringLiteral("“%1”").arg(text); }
+QString quoted(const QString& text) {
+    return QStringLiteral("“%1”").arg(text);
+}
 
 }  // namespace
 
@@ -61,7 +63,9 @@ void TemplateParser::readReport() {
     checkAttributes({QStringLiteral("version"), QStringLiteral("name")});
     const double version = number(QStringLiteral("version"), ReportTemplate::kVersion);
     if (version != ReportTemplate::kVersion)
-        fail(QStringLiteral("不支持的报表模板版本 %1（本程序读取版本 %2）").arg(version).arg(ReportTemplate::kVersion));
+        fail(QStringLiteral("不支持的报表模板版本 %1（本程序读取版本 %2）")
+                 .arg(version)
+                 .arg(ReportTemplate::kVersion));
     m_template.name = text(QStringLiteral("name"));
     while (m_reader.readNextStartElement()) {
         const auto name = m_reader.name();
@@ -80,7 +84,8 @@ void TemplateParser::readReport() {
 void TemplateParser::readPage() {
     checkAttributes({QStringLiteral("size"), QStringLiteral("width"), QStringLiteral("height"),
                      QStringLiteral("orientation"), QStringLiteral("margins"), QStringLiteral("marginLeft"),
-                     QStringLiteral("marginTop"), QStringLiteral("marginRight"), QStringLiteral("marginBottom")});
+                     QStringLiteral("marginTop"), QStringLiteral("marginRight"),
+                     QStringLiteral("marginBottom")});
     PageSetup& page = m_template.page;
     QSizeF size = page.size;
     if (has(QStringLiteral("size"))) {
@@ -89,7 +94,8 @@ void TemplateParser::readPage() {
             {QStringLiteral("A3"), QPageSize::A3}, {QStringLiteral("A4"), QPageSize::A4},
             {QStringLiteral("A5"), QPageSize::A5}, {QStringLiteral("A6"), QPageSize::A6},
             {QStringLiteral("B5"), QPageSize::B5}, {QStringLiteral("LETTER"), QPageSize::Letter}};
-        if (!known.contains(name)) fail(QStringLiteral("未知的纸张 %1").arg(quoted(text(QStringLiteral("size")))));
+        if (!known.contains(name))
+            fail(QStringLiteral("未知的纸张 %1").arg(quoted(text(QStringLiteral("size")))));
         size = QPageSize(known.value(name)).size(QPageSize::Millimeter);
     }
     size.setWidth(number(QStringLiteral("width"), size.width()));
@@ -102,8 +108,9 @@ void TemplateParser::readPage() {
     if (page.landscape != (size.width() > size.height())) size.transpose();
     page.size = size;
     const double all = number(QStringLiteral("margins"), page.margins.left());
-    page.margins = QMarginsF(number(QStringLiteral("marginLeft"), all), number(QStringLiteral("marginTop"), all),
-                             number(QStringLiteral("marginRight"), all), number(QStringLiteral("marginBottom"), all));
+    page.margins =
+        QMarginsF(number(QStringLiteral("marginLeft"), all), number(QStringLiteral("marginTop"), all),
+                  number(QStringLiteral("marginRight"), all), number(QStringLiteral("marginBottom"), all));
     if (page.contentWidth() <= 0 || page.contentHeight() <= 0) fail(QStringLiteral("页边距占满了整张纸"));
     skipToEnd();
 }
@@ -199,7 +206,8 @@ ReportObject TemplateParser::readText() {
     object.stretch = flag(QStringLiteral("stretch"), object.stretch);
     object.boxLines = flag(QStringLiteral("boxLines"), object.boxLines);
     const QString frame = text(QStringLiteral("frame")).trimmed();
-    for (const QString& side : frame.split(QRegularExpression(QStringLiteral("[\\s,|]+")), Qt::SkipEmptyParts)) {
+    for (const QString& side :
+         frame.split(QRegularExpression(QStringLiteral("[\\s,|]+")), Qt::SkipEmptyParts)) {
         if (side == QLatin1String("all"))
             object.frame = Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge;
         else if (side == QLatin1String("left"))
@@ -211,7 +219,8 @@ ReportObject TemplateParser::readText() {
         else if (side == QLatin1String("bottom"))
             object.frame |= Qt::BottomEdge;
         else
-            fail(QStringLiteral("frame 中未知的边 %1（可用 all、left、top、right、bottom）").arg(quoted(side)));
+            fail(QStringLiteral("frame 中未知的边 %1（可用 all、left、top、right、bottom）")
+                     .arg(quoted(side)));
     }
     object.frameWidth = number(QStringLiteral("frameWidth"), object.frameWidth);
     object.padding = number(QStringLiteral("padding"), object.padding);
@@ -229,8 +238,9 @@ ReportObject TemplateParser::readLine() {
     ReportObject object;
     object.kind = ObjectKind::Line;
     object.sourceLine = static_cast<int>(m_reader.lineNumber());
-    object.line = QLineF(number(QStringLiteral("x1"), 0, true, true), number(QStringLiteral("y1"), 0, true, true),
-                         number(QStringLiteral("x2"), 0, true, true), number(QStringLiteral("y2"), 0, true, true));
+    object.line =
+        QLineF(number(QStringLiteral("x1"), 0, true, true), number(QStringLiteral("y1"), 0, true, true),
+               number(QStringLiteral("x2"), 0, true, true), number(QStringLiteral("y2"), 0, true, true));
     object.rect = QRectF(object.line.p1(), object.line.p2()).normalized();
     object.lineWidth = number(QStringLiteral("width"), object.lineWidth);
     object.color = color(QStringLiteral("color"), object.color);
@@ -283,7 +293,9 @@ void TemplateParser::checkAttributes(const QStringList& allowed) {
     }
 }
 
-bool TemplateParser::has(const QString& name) const { return m_reader.attributes().hasAttribute(name); }
+bool TemplateParser::has(const QString& name) const {
+    return m_reader.attributes().hasAttribute(name);
+}
 
 QString TemplateParser::text(const QString& name, const QString& fallback) const {
     return has(name) ? m_reader.attributes().value(name).toString() : fallback;
@@ -316,7 +328,8 @@ bool TemplateParser::flag(const QString& name, bool fallback) {
 QColor TemplateParser::color(const QString& name, const QColor& fallback) {
     if (!has(name)) return fallback;
     const QColor parsed = QColor::fromString(text(name).trimmed());
-    if (!parsed.isValid()) fail(QStringLiteral("属性 %1 的颜色 %2 无法识别").arg(quoted(name), quoted(text(name))));
+    if (!parsed.isValid())
+        fail(QStringLiteral("属性 %1 的颜色 %2 无法识别").arg(quoted(name), quoted(text(name))));
     return parsed;
 }
 
@@ -330,8 +343,9 @@ void TemplateParser::readFontAttributes(FontSpec* font) {
 }
 
 QRectF TemplateParser::box(bool required) {
-    return QRectF(number(QStringLiteral("x"), 0, required, true), number(QStringLiteral("y"), 0, required, true),
-                  number(QStringLiteral("width"), 0, required), number(QStringLiteral("height"), 0, required));
+    return QRectF(
+        number(QStringLiteral("x"), 0, required, true), number(QStringLiteral("y"), 0, required, true),
+        number(QStringLiteral("width"), 0, required), number(QStringLiteral("height"), 0, required));
 }
 
 void TemplateParser::skipToEnd() {

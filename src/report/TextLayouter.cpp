@@ -53,8 +53,9 @@ void layoutParagraph(const QString& paragraph, const QFont& font, double width, 
             line.setLineWidth(qMax(0.0, width * kUnitsPerMm));
         else
             line.setNumColumns(static_cast<int>(paragraph.size()));
-        lines->append(TextLayouter::Line{withoutTrailingBlanks(paragraph.mid(line.textStart(), line.textLength())),
-                                         line.naturalTextWidth() / kUnitsPerMm});
+        lines->append(
+            TextLayouter::Line{withoutTrailingBlanks(paragraph.mid(line.textStart(), line.textLength())),
+                               line.naturalTextWidth() / kUnitsPerMm});
     }
     layout.endLayout();
 }
@@ -68,9 +69,11 @@ TextLayouter::Block TextLayouter::layout(const QString& text, const FontSpec& fo
     block.ascent = metrics.ascent;
     static const QRegularExpression breaks(QStringLiteral("\r\n|\r|\n"));
     const QFont layoutFont = Fonts::layoutFont(font);
-    const QStringList paragraphs =
-        text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')) ? text.split(breaks) : QStringList{text};
-    for (const QString& paragraph : paragraphs) layoutParagraph(paragraph, layoutFont, width, wrap, &block.lines);
+    const QStringList paragraphs = text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'))
+                                       ? text.split(breaks)
+                                       : QStringList{text};
+    for (const QString& paragraph : paragraphs)
+        layoutParagraph(paragraph, layoutFont, width, wrap, &block.lines);
     return block;
 }
 

@@ -9,7 +9,11 @@ inline constexpr double kUnitsPerMm = 100.0;
 inline constexpr double kMmPerInch = 25.4;
 inline constexpr double kPointsPerInch = 72.0;
 
-inline constexpr double pointsToMm(double points) { return points * kMmPerInch / kPointsPerInch; }
-inline constexpr double dpiToPxPerMm(double dpi) { return dpi / kMmPerInch; }
+inline constexpr double pointsToMm(double points) {
+    return points * kMmPerInch / kPointsPerInch;
+}
+inline constexpr double dpiToPxPerMm(double dpi) {
+    return dpi / kMmPerInch;
+}
 
 }  // namespace report

@@ -15,12 +15,14 @@ namespace {
 
 // The columns the print window's queries return for each form, and its two variables.
 const QStringList kWesternColumns = {
-    "XH",   "MZID", "MZCFH", "MZNAME", "MZSEX", "MZAGEONE", "MZAGETWO", "MZWEIGHT", "MZADDRESS", "MZTEL",
-    "MZDIAGNOSIS", "MAINFZH", "SUBFZH", "CFLR", "GG", "YYFS", "ZXPL", "YCJL", "JLDW", "ZYFS", "SL", "SLDW",
-    "LSDJ", "JE",   "YPFL",  "FZBZ",   "MZOFFICE", "MAINDOCTOR", "OPERATOR", "CREATEDATE"};
-const QStringList kHerbalColumns = {"MZCFH", "MZNAME", "MZSEX", "MZAGEONE", "MZAGETWO", "MZWEIGHT", "MZADDRESS",
-                                    "MZTEL", "MZDIAGNOSIS", "YYFS", "ZXPL", "CREATEDATE", "CFLR1", "YCJL1",
-                                    "JLDW1", "CFLR2", "YCJL2", "JLDW2", "CFLR3", "YCJL3", "JLDW3"};
+    "XH",        "MZID",  "MZCFH",       "MZNAME",     "MZSEX",    "MZAGEONE",  "MZAGETWO", "MZWEIGHT",
+    "MZADDRESS", "MZTEL", "MZDIAGNOSIS", "MAINFZH",    "SUBFZH",   "CFLR",      "GG",       "YYFS",
+    "ZXPL",      "YCJL",  "JLDW",        "ZYFS",       "SL",       "SLDW",      "LSDJ",     "JE",
+    "YPFL",      "FZBZ",  "MZOFFICE",    "MAINDOCTOR", "OPERATOR", "CREATEDATE"};
+const QStringList kHerbalColumns = {
+    "MZCFH", "MZNAME",      "MZSEX", "MZAGEONE", "MZAGETWO",   "MZWEIGHT", "MZADDRESS",
+    "MZTEL", "MZDIAGNOSIS", "YYFS",  "ZXPL",     "CREATEDATE", "CFLR1",    "YCJL1",
+    "JLDW1", "CFLR2",       "YCJL2", "JLDW2",    "CFLR3",      "YCJL3",    "JLDW3"};
 const QStringList kOtherNames = {"ZJE", "YYMC", "PAGE#", "TOTALPAGES"};
 
 PreparedReport form(const QString& name, const RowSource& rows) {
@@ -45,7 +47,8 @@ QList<Segment> bracketSpans(const PreparedPage& page) {
             p.p1.x() > 10 && p.p1.x() < 14)
             segments.append({qMin(p.p1.y(), p.p2.y()), qMax(p.p1.y(), p.p2.y())});
     }
-    std::sort(segments.begin(), segments.end(), [](const Segment& a, const Segment& b) { return a.top < b.top; });
+    std::sort(segments.begin(), segments.end(),
+              [](const Segment& a, const Segment& b) { return a.top < b.top; });
     QList<Segment> spans;
     for (const Segment& s : segments) {
         if (!spans.isEmpty() && s.top <= spans.last().bottom + 1e-6)
@@ -67,9 +70,11 @@ TEST(DefaultTemplates, BothFormsAreA5PortraitAndUseOnlyWhatPrintingGivesThem) {
         EXPECT_FALSE(t.page.landscape);
         EXPECT_NEAR(t.page.size.width(), 148, 0.5);
         EXPECT_NEAR(t.page.size.height(), 210, 0.5);
-        for (BandKind kind : {BandKind::PageHeader, BandKind::MasterData, BandKind::ReportSummary, BandKind::PageFooter})
+        for (BandKind kind :
+             {BandKind::PageHeader, BandKind::MasterData, BandKind::ReportSummary, BandKind::PageFooter})
             EXPECT_NE(t.band(kind), nullptr) << name.toStdString();
-        const QStringList& columns = name == DefaultTemplates::westernName() ? kWesternColumns : kHerbalColumns;
+        const QStringList& columns =
+            name == DefaultTemplates::westernName() ? kWesternColumns : kHerbalColumns;
         for (const QString& reference : t.references())
             EXPECT_TRUE(columns.contains(reference) || kOtherNames.contains(reference))
                 << name.toStdString() << ": " << reference.toStdString();
@@ -83,15 +88,33 @@ TEST(DefaultTemplates, BothFormsAreA5PortraitAndUseOnlyWhatPrintingGivesThem) {
 TEST(DefaultTemplates, WesternFormPrintsEveryFieldOfTheHeaderAndTheLines) {
     MemoryRowSource rows = SampleData::westernRows(8);
     rows.setValue(0, QStringLiteral("MZAGEONE"), QStringLiteral("35岁"));
-    for (int i = 0; i < rows.rowCount(); ++i) rows.setValue(i, QStringLiteral("MZAGETWO"), QStringLiteral("3"));
+    for (int i = 0; i < rows.rowCount(); ++i)
+        rows.setValue(i, QStringLiteral("MZAGETWO"), QStringLiteral("3"));
     const PreparedReport prepared = form(DefaultTemplates::westernName(), rows);
     ASSERT_EQ(prepared.pageCount(), 1);
     const QStringList texts = reporttest::textsOf(prepared.page(0));
-    for (const char* expected :
-         {"示例县人民医院", "处 方 笺", "处方号：240315093012", "科别：内科", "日期：2024-03-15", "姓名：※※※※",
-          "性别：男", "年龄：35岁3月", "体重：65kg", "住址：城关镇建设路12号", "电话：13800000000",
-          "临床诊断：急性上呼吸道感染", "Rp", "（以下空白）", "金额：156.30 元", "医师：", "张明", "审核：", "调配：",
-          "核对：", "发药：", "第 1 页 / 共 1 页"})
+    for (const char* expected : {"示例县人民医院",
+                                 "处 方 笺",
+                                 "处方号：240315093012",
+                                 "科别：内科",
+                                 "日期：2024-03-15",
+                                 "姓名：※※※※",
+                                 "性别：男",
+                                 "年龄：35岁3月",
+                                 "体重：65kg",
+                                 "住址：城关镇建设路12号",
+                                 "电话：13800000000",
+                                 "临床诊断：急性上呼吸道感染",
+                                 "Rp",
+                                 "（以下空白）",
+                                 "金额：156.30 元",
+                                 "医师：",
+                                 "张明",
+                                 "审核：",
+                                 "调配：",
+                                 "核对：",
+                                 "发药：",
+                                 "第 1 页 / 共 1 页"})
         EXPECT_TRUE(texts.contains(QString::fromUtf8(expected))) << expected;
 
     // One row per line: name and specification, dose and unit, route, frequency and
@@ -163,7 +186,8 @@ TEST(DefaultTemplates, HerbalFormPrintsThreeAlignedHerbsPerRow) {
     const MemoryRowSource rows = SampleData::herbalRows(10);  // rows of 3, 3, 3 and 1
     const PreparedReport prepared = form(DefaultTemplates::herbalName(), rows);
     ASSERT_EQ(prepared.pageCount(), 1);
-    const QStringList names = {"黄芪", "党参", "炒白术", "茯苓", "炙甘草", "当归", "川芎", "白芍", "熟地黄", "陈皮"};
+    const QStringList names = {"黄芪", "党参", "炒白术", "茯苓",   "炙甘草",
+                               "当归", "川芎", "白芍",   "熟地黄", "陈皮"};
     const QStringList doses = {"30g", "15g", "12g", "15g", "6g", "10g", "9g", "12g", "15g", "9g"};
     QList<const Primitive*> herbs;
     QList<const Primitive*> amounts;

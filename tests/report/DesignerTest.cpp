@@ -47,11 +47,13 @@ TEST(Designer, ParseErrorsNameTheLineAndKeepTheLastGoodPreview) {
     designer.show();
     const PreparedReport good = designer.preview()->report();
     QString text = designer.templateText();
-    text.replace(QStringLiteral("height=\"6\" canGrow=\"true\">[CFLR]"), QStringLiteral("height=\"x\">[CFLR]"));
+    text.replace(QStringLiteral("height=\"6\" canGrow=\"true\">[CFLR]"),
+                 QStringLiteral("height=\"x\">[CFLR]"));
     designer.setTemplateText(text);
     EXPECT_TRUE(designer.hasError());
     EXPECT_EQ(designer.errorLine(), 9);
-    EXPECT_TRUE(designer.errorText().contains(QStringLiteral("第 9 行"))) << designer.errorText().toStdString();
+    EXPECT_TRUE(designer.errorText().contains(QStringLiteral("第 9 行")))
+        << designer.errorText().toStdString();
     EXPECT_EQ(designer.editor()->extraSelections().size(), 1);
     EXPECT_EQ(designer.editor()->extraSelections().first().cursor.blockNumber(), 8);
     EXPECT_TRUE(designer.preview()->report() == good);

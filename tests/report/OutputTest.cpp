@@ -38,17 +38,18 @@ struct Word {
 
 // The words pdftotext finds on a page, with their boxes in millimetres.
 QList<Word> pdfWords(const QString& pdf, int page = 1) {
-    const QString html = reporttest::run(QStringLiteral("pdftotext"),
-                                         {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(page),
-                                          QStringLiteral("-l"), QString::number(page), pdf, QStringLiteral("-")});
+    const QString html = reporttest::run(
+        QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(page),
+                                      QStringLiteral("-l"), QString::number(page), pdf, QStringLiteral("-")});
     static const QRegularExpression word(QStringLiteral(
         "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
     QList<Word> words;
     const double mm = kMmPerInch / kPointsPerInch;
     for (auto it = word.globalMatch(html); it.hasNext();) {
         const auto m = it.next();
-        words.append({m.captured(5), QRectF(QPointF(m.captured(1).toDouble() * mm, m.captured(2).toDouble() * mm),
-                                            QPointF(m.captured(3).toDouble() * mm, m.captured(4).toDouble() * mm))});
+        words.append(
+            {m.captured(5), QRectF(QPointF(m.captured(1).toDouble() * mm, m.captured(2).toDouble() * mm),
+                                   QPointF(m.captured(3).toDouble() * mm, m.captured(4).toDouble() * mm))});
     }
     return words;
 }
@@ -81,10 +82,12 @@ TEST(Output, PdfKeepsChineseTextExtractableWithEmbeddedPackageFonts) {
     const PreparedReport prepared = westernForm();
     Exporter::toPdf(prepared, pdf);
 
-    const QString text = reporttest::run(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
-    for (const char* expected : {"示例县人民医院", "处 方 笺", "临床诊断：急性上呼吸道感染", "阿莫西林胶囊",
-                                 "注射用头孢曲松钠", "静脉滴注", "一日三次", "※※※※", "金额：156.30 元", "审核：",
-                                 "发药："})
+    const QString text =
+        reporttest::run(QStringLiteral("pdftotext"),
+                        {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+    for (const char* expected :
+         {"示例县人民医院", "处 方 笺", "临床诊断：急性上呼吸道感染", "阿莫西林胶囊", "注射用头孢曲松钠",
+          "静脉滴注", "一日三次", "※※※※", "金额：156.30 元", "审核：", "发药："})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
 
     const QString fonts = reporttest::run(QStringLiteral("pdffonts"), {pdf});
@@ -96,18 +99,22 @@ TEST(Output, PdfKeepsChineseTextExtractableWithEmbeddedPackageFonts) {
             << line.toStdString();
         const QStringList columns = line.simplified().split(QLatin1Char(' '));
         ASSERT_GE(columns.size(), 5);
-        EXPECT_EQ(columns.at(columns.size() - 5), QStringLiteral("yes")) << "embedded: " << line.toStdString();
+        EXPECT_EQ(columns.at(columns.size() - 5), QStringLiteral("yes"))
+            << "embedded: " << line.toStdString();
     }
 }
 
 TEST(Output, HeiTextStaysReadableInThePdf) {
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("hei.pdf"));
-    Exporter::toPdf(reporttest::prepare(reporttest::smallPage(QStringLiteral(
-                        "<band kind=\"reportTitle\" height=\"10\"><text x=\"0\" y=\"0\" width=\"90\" height=\"10\" "
-                        "font=\"黑体\">门诊处方笺 调配 核对</text></band>"))),
-                    pdf);
-    const QString text = reporttest::run(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+    Exporter::toPdf(
+        reporttest::prepare(reporttest::smallPage(QStringLiteral(
+            "<band kind=\"reportTitle\" height=\"10\"><text x=\"0\" y=\"0\" width=\"90\" height=\"10\" "
+            "font=\"黑体\">门诊处方笺 调配 核对</text></band>"))),
+        pdf);
+    const QString text =
+        reporttest::run(QStringLiteral("pdftotext"),
+                        {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
     EXPECT_TRUE(text.contains(QStringLiteral("门诊处方笺 调配 核对"))) << text.toStdString();
 }
 
@@ -164,22 +171,25 @@ TEST(Output, ScreenPdfAndPrinterShareOneLayout) {
     printer.setOutputFileName(dir.filePath(QStringLiteral("printed.pdf")));
     Exporter::print(prepared, printer);
     const QStringList probes = {QStringLiteral("示例县人民医院"), QStringLiteral("处方号：240315093012"),
-                                QStringLiteral("阿莫西林胶囊"), QStringLiteral("×6支"), QStringLiteral("审核：")};
+                                QStringLiteral("阿莫西林胶囊"), QStringLiteral("×6支"),
+                                QStringLiteral("审核：")};
     expectPlacedAsPrepared(exported, prepared, probes);
     expectPlacedAsPrepared(dir.filePath(QStringLiteral("printed.pdf")), prepared, probes);
 }
 
 TEST(Output, JpegPagesAreGrayscaleAtTheRequestedResolution) {
     QTemporaryDir dir;
-    const MemoryRowSource rows = reporttest::column(QStringLiteral("V"), QStringList(40, QStringLiteral("阿莫西林")));
-    const PreparedReport prepared = reporttest::prepare(
-        reporttest::smallPage(QStringLiteral("<band kind=\"masterData\" height=\"5\"><text x=\"0\" y=\"0\" width=\"90\" "
-                                             "height=\"5\" color=\"#c03030\">[V]</text></band>")),
-        &rows);
+    const MemoryRowSource rows =
+        reporttest::column(QStringLiteral("V"), QStringList(40, QStringLiteral("阿莫西林")));
+    const PreparedReport prepared =
+        reporttest::prepare(reporttest::smallPage(QStringLiteral(
+                                "<band kind=\"masterData\" height=\"5\"><text x=\"0\" y=\"0\" width=\"90\" "
+                                "height=\"5\" color=\"#c03030\">[V]</text></band>")),
+                            &rows);
     ASSERT_EQ(prepared.pageCount(), 3);
     for (const int dpi : {96, 200}) {
-        const QStringList files =
-            Exporter::toJpeg(prepared, dir.filePath(QStringLiteral("第%1页-") + QString::number(dpi) + ".jpg"), dpi);
+        const QStringList files = Exporter::toJpeg(
+            prepared, dir.filePath(QStringLiteral("第%1页-") + QString::number(dpi) + ".jpg"), dpi);
         ASSERT_EQ(files.size(), 3);
         const int expected = qRound(100 / 25.4 * dpi);
         for (const QString& file : files) {
@@ -212,15 +222,18 @@ TEST(Output, PreparedReportSavedAndLoadedPrintsTheSamePrimitives) {
         buffer.open(QIODevice::WriteOnly);
         logo.save(&buffer, "PNG");
     }
-    const MemoryRowSource rows = reporttest::column(QStringLiteral("V"), QStringList(30, QStringLiteral("注射用头孢曲松钠")));
+    const MemoryRowSource rows =
+        reporttest::column(QStringLiteral("V"), QStringList(30, QStringLiteral("注射用头孢曲松钠")));
     const PreparedReport prepared = reporttest::prepare(
-        reporttest::smallPage(QStringLiteral(
-            "<band kind=\"pageHeader\" height=\"12\"><image x=\"0\" y=\"0\" width=\"20\" height=\"10\">%1</image>"
-            "<rect x=\"30\" y=\"0\" width=\"20\" height=\"10\" fill=\"#dddddd\"/>"
-            "<line x1=\"0\" y1=\"11\" x2=\"90\" y2=\"11\" style=\"dash\"/></band>"
-            "<band kind=\"masterData\" height=\"5\"><text x=\"0\" y=\"0\" width=\"10\" height=\"5\" wrap=\"false\" "
-            "frame=\"all\">[V]</text></band>")
-                                  .arg(QString::fromLatin1(png.toBase64()))),
+        reporttest::smallPage(
+            QStringLiteral("<band kind=\"pageHeader\" height=\"12\"><image x=\"0\" y=\"0\" width=\"20\" "
+                           "height=\"10\">%1</image>"
+                           "<rect x=\"30\" y=\"0\" width=\"20\" height=\"10\" fill=\"#dddddd\"/>"
+                           "<line x1=\"0\" y1=\"11\" x2=\"90\" y2=\"11\" style=\"dash\"/></band>"
+                           "<band kind=\"masterData\" height=\"5\"><text x=\"0\" y=\"0\" width=\"10\" "
+                           "height=\"5\" wrap=\"false\" "
+                           "frame=\"all\">[V]</text></band>")
+                .arg(QString::fromLatin1(png.toBase64()))),
         &rows);
     ASSERT_GT(prepared.pageCount(), 1);
     QTemporaryDir dir;
@@ -236,8 +249,9 @@ TEST(Output, PreparedReportSavedAndLoadedPrintsTheSamePrimitives) {
 
     // Damaged or foreign files raise an error instead of printing garbage.
     QByteArray bytes = prepared.toBytes();
-    for (const QByteArray& damaged : {QByteArray(), QByteArray("MZRMP"), bytes.left(bytes.size() / 2),
-                                      QByteArray("PK\x03\x04 not a report"), QByteArray(bytes).replace(5, 2, QByteArray("\x00\x09", 2))})
+    for (const QByteArray& damaged :
+         {QByteArray(), QByteArray("MZRMP"), bytes.left(bytes.size() / 2),
+          QByteArray("PK\x03\x04 not a report"), QByteArray(bytes).replace(5, 2, QByteArray("\x00\x09", 2))})
         EXPECT_THROW(PreparedReport::fromBytes(damaged), Error);
     EXPECT_THROW(PreparedReport::load(dir.filePath(QStringLiteral("无此文件.rmp"))), Error);
 }

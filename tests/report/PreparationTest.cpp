@@ -19,16 +19,17 @@ constexpr double kEps = 1e-6;
 QString listReport(const QString& masterAttributes = QStringLiteral("height=\"5\""),
                    const QString& textAttributes = QStringLiteral("width=\"90\" height=\"5\""),
                    const QString& summary = {}) {
-    return smallPage(QStringLiteral(
-                         "<band kind=\"reportTitle\" height=\"5\"><text x=\"0\" y=\"0\" width=\"90\" height=\"5\">"
-                         "标题</text></band>\n"
-                         "<band kind=\"pageHeader\" height=\"10\"><text x=\"0\" y=\"0\" width=\"90\" height=\"10\">"
-                         "页眉[PAGE#]</text></band>\n"
-                         "<band kind=\"masterData\" %1><text x=\"0\" y=\"0\" %2>[V]</text></band>\n"
-                         "%3\n"
-                         "<band kind=\"pageFooter\" height=\"10\"><text x=\"0\" y=\"2\" width=\"90\" height=\"6\">"
-                         "页脚[PAGE#]/[TOTALPAGES]</text></band>\n")
-                         .arg(masterAttributes, textAttributes, summary));
+    return smallPage(
+        QStringLiteral(
+            "<band kind=\"reportTitle\" height=\"5\"><text x=\"0\" y=\"0\" width=\"90\" height=\"5\">"
+            "标题</text></band>\n"
+            "<band kind=\"pageHeader\" height=\"10\"><text x=\"0\" y=\"0\" width=\"90\" height=\"10\">"
+            "页眉[PAGE#]</text></band>\n"
+            "<band kind=\"masterData\" %1><text x=\"0\" y=\"0\" %2>[V]</text></band>\n"
+            "%3\n"
+            "<band kind=\"pageFooter\" height=\"10\"><text x=\"0\" y=\"2\" width=\"90\" height=\"6\">"
+            "页脚[PAGE#]/[TOTALPAGES]</text></band>\n")
+            .arg(masterAttributes, textAttributes, summary));
 }
 
 QStringList numbered(int count, const QString& prefix = QStringLiteral("行")) {
@@ -75,7 +76,8 @@ QStringList rowTexts(const PreparedReport& prepared, QList<int>* pages = nullptr
 
 TEST(Preparation, GrownTextStretchesItsBandAndPushesWhatIsBelowDown) {
     MemoryRowSource rows({QStringLiteral("V")});
-    rows.addRow(QVariantList{QStringLiteral("注射用头孢曲松钠与地塞米松磷酸钠注射液静脉滴注一日一次连用三日")});
+    rows.addRow(
+        QVariantList{QStringLiteral("注射用头孢曲松钠与地塞米松磷酸钠注射液静脉滴注一日一次连用三日")});
     rows.addRow(QVariantList{QStringLiteral("短")});
     const PreparedReport prepared = prepare(
         smallPage(QStringLiteral(
@@ -114,7 +116,8 @@ TEST(Preparation, GrownTextStretchesItsBandAndPushesWhatIsBelowDown) {
     double bandLine = 0;
     for (const Primitive& p : page.primitives) {
         if (p.kind != Primitive::Kind::Line) continue;
-        if (p.p1.x() == 5 && p.p2.x() == 25 && p.p1.y() == p.p2.y()) frameBottom = qMax(frameBottom, p.p1.y());
+        if (p.p1.x() == 5 && p.p2.x() == 25 && p.p1.y() == p.p2.y())
+            frameBottom = qMax(frameBottom, p.p1.y());
         if (p.p2.x() == 95 && bandLine == 0) bandLine = p.p1.y();
     }
     EXPECT_GE(frameBottom + kEps, grownBottom);
@@ -148,14 +151,16 @@ TEST(Preparation, FooterIsNeverOverprintedWhateverTheRows) {
         MemoryRowSource rows({QStringLiteral("V")});
         for (int i = 0; i < 120; ++i) rows.addRow(QVariantList{text.repeated(random.bounded(1, 12))});
         const PreparedReport prepared = prepare(
-            listReport(QStringLiteral("height=\"5\" keepTogether=\"%1\"").arg(keepTogether ? "true" : "false"),
-                       QStringLiteral("width=\"60\" height=\"5\" canGrow=\"true\" frame=\"all\"")),
+            listReport(
+                QStringLiteral("height=\"5\" keepTogether=\"%1\"").arg(keepTogether ? "true" : "false"),
+                QStringLiteral("width=\"60\" height=\"5\" canGrow=\"true\" frame=\"all\"")),
             &rows);
         ASSERT_GT(prepared.pageCount(), 10);
         expectFooterClear(prepared, 10);
         EXPECT_EQ(rowTexts(prepared).join(QString()).size(), [&] {
             qsizetype total = 0;
-            for (int i = 0; i < rows.rowCount(); ++i) total += rows.value(i, QStringLiteral("V")).toString().size();
+            for (int i = 0; i < rows.rowCount(); ++i)
+                total += rows.value(i, QStringLiteral("V")).toString().size();
             return total;
         }()) << "no text lost or printed twice";
     }
@@ -166,7 +171,8 @@ TEST(Preparation, BandThatDoesNotFitMovesWholeToTheNextPage) {
     values.append(QStringLiteral("甲乙丙丁戊己庚辛壬癸子丑寅卯辰巳午未申酉戌亥"));  // 3 lines of 8 mm width
     const MemoryRowSource rows = column(QStringLiteral("V"), values);
     const PreparedReport prepared =
-        prepare(listReport(QStringLiteral("height=\"5\""), QStringLiteral("width=\"30\" height=\"5\" canGrow=\"true\"")),
+        prepare(listReport(QStringLiteral("height=\"5\""),
+                           QStringLiteral("width=\"30\" height=\"5\" canGrow=\"true\"")),
                 &rows);
     ASSERT_EQ(prepared.pageCount(), 2);
     QList<int> pages;
@@ -198,9 +204,10 @@ TEST(Preparation, BandTallerThanAPageIsSplitAndNothingIsLost) {
     QStringList lines;
     for (int i = 1; i <= 60; ++i) lines.append(QStringLiteral("第%1行").arg(i));
     const MemoryRowSource rows = column(QStringLiteral("V"), {lines.join(QLatin1Char('\n'))});
-    const PreparedReport prepared = prepare(
-        listReport(QStringLiteral("height=\"5\""), QStringLiteral("width=\"90\" height=\"5\" canGrow=\"true\"")),
-        &rows);
+    const PreparedReport prepared =
+        prepare(listReport(QStringLiteral("height=\"5\""),
+                           QStringLiteral("width=\"90\" height=\"5\" canGrow=\"true\"")),
+                &rows);
     EXPECT_GE(prepared.pageCount(), 4);
     EXPECT_EQ(rowTexts(prepared), lines);
     expectFooterClear(prepared, 10);
@@ -209,11 +216,11 @@ TEST(Preparation, BandTallerThanAPageIsSplitAndNothingIsLost) {
 TEST(Preparation, StartNewPageAndSummaryAfterTheLastRow) {
     const MemoryRowSource rows = column(QStringLiteral("V"), numbered(3));
     const QString summary = QStringLiteral(
-        "<band kind=\"reportSummary\" height=\"8\"><text x=\"0\" y=\"0\" width=\"90\" height=\"8\">合计[V]</text></band>");
-    const PreparedReport perRow =
-        prepare(listReport(QStringLiteral("height=\"5\" startNewPage=\"true\""), QStringLiteral("width=\"90\" height=\"5\""),
-                           summary),
-                &rows);
+        "<band kind=\"reportSummary\" height=\"8\"><text x=\"0\" y=\"0\" width=\"90\" "
+        "height=\"8\">合计[V]</text></band>");
+    const PreparedReport perRow = prepare(listReport(QStringLiteral("height=\"5\" startNewPage=\"true\""),
+                                                     QStringLiteral("width=\"90\" height=\"5\""), summary),
+                                          &rows);
     ASSERT_EQ(perRow.pageCount(), 3) << "the first row needs no new page of its own";
     QList<int> pages;
     EXPECT_EQ(rowTexts(perRow, &pages), numbered(3));
@@ -227,9 +234,9 @@ TEST(Preparation, StartNewPageAndSummaryAfterTheLastRow) {
 
     // 13 rows fill page 1 exactly: the summary goes to page 2, under that page's header.
     const MemoryRowSource full = column(QStringLiteral("V"), numbered(13));
-    const PreparedReport moved = prepare(listReport(QStringLiteral("height=\"5\""),
-                                                    QStringLiteral("width=\"90\" height=\"5\""), summary),
-                                         &full);
+    const PreparedReport moved = prepare(
+        listReport(QStringLiteral("height=\"5\""), QStringLiteral("width=\"90\" height=\"5\""), summary),
+        &full);
     ASSERT_EQ(moved.pageCount(), 2);
     findText(moved, QStringLiteral("合计"), &summaryPage);
     EXPECT_EQ(summaryPage, 1);
@@ -239,10 +246,12 @@ TEST(Preparation, StartNewPageAndSummaryAfterTheLastRow) {
 
 TEST(Preparation, BandThatMayNotGrowCutsWhatDoesNotFit) {
     const MemoryRowSource rows =
-        column(QStringLiteral("V"), {QStringLiteral("甲乙丙丁戊己庚辛壬癸子丑寅卯辰巳午未申酉戌亥"), QStringLiteral("下一行")});
-    const PreparedReport prepared = prepare(
-        listReport(QStringLiteral("height=\"5\" canGrow=\"false\""), QStringLiteral("width=\"30\" height=\"5\" canGrow=\"true\"")),
-        &rows);
+        column(QStringLiteral("V"),
+               {QStringLiteral("甲乙丙丁戊己庚辛壬癸子丑寅卯辰巳午未申酉戌亥"), QStringLiteral("下一行")});
+    const PreparedReport prepared =
+        prepare(listReport(QStringLiteral("height=\"5\" canGrow=\"false\""),
+                           QStringLiteral("width=\"30\" height=\"5\" canGrow=\"true\"")),
+                &rows);
     const Primitive* next = findText(prepared, QStringLiteral("下一行"));
     ASSERT_NE(next, nullptr);
     EXPECT_NEAR(next->rect.top(), 5 + 5 + 10 + 5 + 0.5, 1e-6) << "the band kept its 5 mm";
@@ -255,8 +264,9 @@ TEST(Preparation, BandThatMayNotGrowCutsWhatDoesNotFit) {
 
 TEST(Preparation, HeaderAndFooterThatLeaveNoRoomRaiseAnError) {
     const MemoryRowSource rows = column(QStringLiteral("V"), numbered(2));
-    const QString xml = smallPage(QStringLiteral(
-        "<band kind=\"pageHeader\" height=\"50\"/><band kind=\"pageFooter\" height=\"40\"/>"
-        "<band kind=\"masterData\" height=\"5\"><text x=\"0\" y=\"0\" width=\"9\" height=\"5\">[V]</text></band>"));
+    const QString xml = smallPage(
+        QStringLiteral("<band kind=\"pageHeader\" height=\"50\"/><band kind=\"pageFooter\" height=\"40\"/>"
+                       "<band kind=\"masterData\" height=\"5\"><text x=\"0\" y=\"0\" width=\"9\" "
+                       "height=\"5\">[V]</text></band>"));
     EXPECT_THROW(prepare(xml, &rows), Error);
 }

@@ -16,10 +16,12 @@ using namespace report;
 namespace {
 
 PreparedReport threePages() {
-    static const MemoryRowSource rows = reporttest::column(QStringLiteral("V"), QStringList(40, QStringLiteral("处方行")));
+    static const MemoryRowSource rows =
+        reporttest::column(QStringLiteral("V"), QStringList(40, QStringLiteral("处方行")));
     return reporttest::prepare(
-        reporttest::smallPage(QStringLiteral("<band kind=\"masterData\" height=\"5\"><text x=\"0\" y=\"0\" width=\"90\" "
-                                             "height=\"5\">[V][LINE#]</text></band>")),
+        reporttest::smallPage(
+            QStringLiteral("<band kind=\"masterData\" height=\"5\"><text x=\"0\" y=\"0\" width=\"90\" "
+                           "height=\"5\">[V][LINE#]</text></band>")),
         &rows);
 }
 
@@ -38,8 +40,8 @@ TEST(Preview, MovesBetweenPagesAndZoomsToFit) {
     const struct {
         void (Preview::*slot)();
         int page;
-    } moves[] = {{&Preview::nextPage, 1},  {&Preview::nextPage, 2},     {&Preview::nextPage, 2},
-                 {&Preview::firstPage, 0}, {&Preview::previousPage, 0}, {&Preview::lastPage, 2},
+    } moves[] = {{&Preview::nextPage, 1},    {&Preview::nextPage, 2},     {&Preview::nextPage, 2},
+                 {&Preview::firstPage, 0},   {&Preview::previousPage, 0}, {&Preview::lastPage, 2},
                  {&Preview::previousPage, 1}};
     for (const auto& move : moves) {
         (preview.*move.slot)();

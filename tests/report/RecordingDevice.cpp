@@ -20,7 +20,8 @@ public:
     }
     void drawLines(const QLineF* lines, int count) override {
         for (int i = 0; i < count; ++i)
-            steps.append({Step::Kind::Line, m_transform.map(lines[i].p1()), m_transform.map(lines[i].p2()), {}});
+            steps.append(
+                {Step::Kind::Line, m_transform.map(lines[i].p1()), m_transform.map(lines[i].p2()), {}});
     }
     void drawRects(const QRectF* rects, int count) override {
         for (int i = 0; i < count; ++i) {
@@ -29,7 +30,9 @@ public:
         }
     }
     void drawPixmap(const QRectF& r, const QPixmap&, const QRectF&) override { image(r); }
-    void drawImage(const QRectF& r, const QImage&, const QRectF&, Qt::ImageConversionFlags) override { image(r); }
+    void drawImage(const QRectF& r, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {
+        image(r);
+    }
     void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
 
     QList<Step> steps;
@@ -47,24 +50,37 @@ RecordingDevice::RecordingDevice(QSize pixels, int dpi)
 
 RecordingDevice::~RecordingDevice() = default;
 
-const QList<RecordingDevice::Step>& RecordingDevice::steps() const { return m_engine->steps; }
+const QList<RecordingDevice::Step>& RecordingDevice::steps() const {
+    return m_engine->steps;
+}
 
-QPaintEngine* RecordingDevice::paintEngine() const { return m_engine.get(); }
+QPaintEngine* RecordingDevice::paintEngine() const {
+    return m_engine.get();
+}
 
 int RecordingDevice::metric(PaintDeviceMetric metric) const {
     switch (metric) {
-    case PdmWidth: return m_pixels.width();
-    case PdmHeight: return m_pixels.height();
-    case PdmWidthMM: return qRound(m_pixels.width() * 25.4 / m_dpi);
-    case PdmHeightMM: return qRound(m_pixels.height() * 25.4 / m_dpi);
-    case PdmDpiX:
-    case PdmDpiY:
-    case PdmPhysicalDpiX:
-    case PdmPhysicalDpiY: return m_dpi;
-    case PdmDepth: return 32;
-    case PdmNumColors: return INT_MAX;
-    case PdmDevicePixelRatio: return 1;
-    case PdmDevicePixelRatioScaled: return static_cast<int>(QPaintDevice::devicePixelRatioFScale());
+        case PdmWidth:
+            return m_pixels.width();
+        case PdmHeight:
+            return m_pixels.height();
+        case PdmWidthMM:
+            return qRound(m_pixels.width() * 25.4 / m_dpi);
+        case PdmHeightMM:
+            return qRound(m_pixels.height() * 25.4 / m_dpi);
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return m_dpi;
+        case PdmDepth:
+            return 32;
+        case PdmNumColors:
+            return INT_MAX;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return static_cast<int>(QPaintDevice::devicePixelRatioFScale());
     }
     return 0;
 }

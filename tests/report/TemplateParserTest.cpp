@@ -26,24 +26,29 @@ QString pngBase64() {
 }  // namespace
 
 TEST(TemplateParser, ReadsEveryPartOfTheFormat) {
-    const QString xml = QStringLiteral(
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<report version=\"1\" name=\"处方\">\n"
-        "  <page size=\"A5\" orientation=\"landscape\" marginLeft=\"10\" marginTop=\"8\" marginRight=\"6\" "
-        "marginBottom=\"4\"/>\n"
-        "  <font family=\"黑体\" size=\"9\" bold=\"true\"/>\n"
-        "  <band kind=\"pageHeader\" height=\"20\" canGrow=\"false\" keepTogether=\"false\" startNewPage=\"1\">\n"
-        "    <text x=\"1\" y=\"2\" width=\"30\" height=\"5\" size=\"12\" bold=\"false\" italic=\"true\" "
-        "align=\"right\" valign=\"middle\" wrap=\"false\" canGrow=\"true\" stretch=\"true\" frame=\"left bottom\" "
-        "frameWidth=\"0.3\" padding=\"1\" format=\"0.00\" color=\"#ff0000\" fill=\"#eeeeee\" "
-        "boxLines=\"true\">金额 [JE]</text>\n"
-        "    <line x1=\"0\" y1=\"19\" x2=\"100\" y2=\"19\" width=\"0.5\" style=\"dash\"/>\n"
-        "    <rect x=\"0\" y=\"0\" width=\"50\" height=\"10\" lineWidth=\"0\" fill=\"blue\" stretch=\"true\"/>\n"
-        "    <image x=\"60\" y=\"0\" width=\"20\" height=\"10\" keepAspect=\"false\">%1</image>\n"
-        "  </band>\n"
-        "  <band kind=\"masterData\" height=\"6\"/>\n"
-        "</report>\n")
-                            .arg(pngBase64());
+    const QString xml =
+        QStringLiteral(
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+            "<report version=\"1\" name=\"处方\">\n"
+            "  <page size=\"A5\" orientation=\"landscape\" marginLeft=\"10\" marginTop=\"8\" "
+            "marginRight=\"6\" "
+            "marginBottom=\"4\"/>\n"
+            "  <font family=\"黑体\" size=\"9\" bold=\"true\"/>\n"
+            "  <band kind=\"pageHeader\" height=\"20\" canGrow=\"false\" keepTogether=\"false\" "
+            "startNewPage=\"1\">\n"
+            "    <text x=\"1\" y=\"2\" width=\"30\" height=\"5\" size=\"12\" bold=\"false\" italic=\"true\" "
+            "align=\"right\" valign=\"middle\" wrap=\"false\" canGrow=\"true\" stretch=\"true\" frame=\"left "
+            "bottom\" "
+            "frameWidth=\"0.3\" padding=\"1\" format=\"0.00\" color=\"#ff0000\" fill=\"#eeeeee\" "
+            "boxLines=\"true\">金额 [JE]</text>\n"
+            "    <line x1=\"0\" y1=\"19\" x2=\"100\" y2=\"19\" width=\"0.5\" style=\"dash\"/>\n"
+            "    <rect x=\"0\" y=\"0\" width=\"50\" height=\"10\" lineWidth=\"0\" fill=\"blue\" "
+            "stretch=\"true\"/>\n"
+            "    <image x=\"60\" y=\"0\" width=\"20\" height=\"10\" keepAspect=\"false\">%1</image>\n"
+            "  </band>\n"
+            "  <band kind=\"masterData\" height=\"6\"/>\n"
+            "</report>\n")
+            .arg(pngBase64());
     const ReportTemplate t = TemplateParser::parse(xml.toUtf8());
     EXPECT_EQ(t.name, QStringLiteral("处方"));
     EXPECT_TRUE(t.page.landscape);
@@ -141,12 +146,16 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCase{"<report version=\"1\">\n<band kind=\"masterData\" height=\"5\">\n"
                     "<text x=\"0\" y=\"0\" width=\"1\" height=\"1\">a</band>\n</report>",
                     3, "XML 格式错误"},
-        DamagedCase{"<report version=\"1\">\n<band kind=\"masterData\" height=\"5\">\n</report>", 3, "XML 格式错误"},
-        DamagedCase{"<report version=\"1\">\n<band kind=\"masterData\" height=\"5\">\n<txt/>\n</band></report>", 3,
-                    "未知的元素 <txt>"},
+        DamagedCase{"<report version=\"1\">\n<band kind=\"masterData\" height=\"5\">\n</report>", 3,
+                    "XML 格式错误"},
+        DamagedCase{
+            "<report version=\"1\">\n<band kind=\"masterData\" height=\"5\">\n<txt/>\n</band></report>", 3,
+            "未知的元素 <txt>"},
         DamagedCase{"<report version=\"1\">\n<papier/>\n</report>", 2, "未知的元素 <papier>"},
-        DamagedCase{"<report version=\"1\">\n<band kind=\"masterData\" height=\"abc\"/>\n</report>", 2, "不是数字"},
-        DamagedCase{"<report version=\"1\">\n<band kind=\"detail\" height=\"5\"/>\n</report>", 2, "未知的数据带类型"},
+        DamagedCase{"<report version=\"1\">\n<band kind=\"masterData\" height=\"abc\"/>\n</report>", 2,
+                    "不是数字"},
+        DamagedCase{"<report version=\"1\">\n<band kind=\"detail\" height=\"5\"/>\n</report>", 2,
+                    "未知的数据带类型"},
         DamagedCase{"<report version=\"1\">\n<band kind=\"masterData\" height=\"5\">\n\n"
                     "<text x=\"0\" y=\"0\" height=\"1\">a</text></band></report>",
                     4, "缺少属性 “width”"},
@@ -157,17 +166,20 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCase{"<report version=\"1\">\n<band kind=\"masterData\" height=\"5\"/>\n"
                     "<band kind=\"masterData\" height=\"5\"/>\n</report>",
                     3, "出现了两次"},
-        DamagedCase{"<report version=\"1\">\n<band kind=\"masterData\" height=\"5\">\n"
-                    "<image x=\"0\" y=\"0\" width=\"1\" height=\"1\">bm90IGFuIGltYWdl</image></band></report>",
-                    3, "图像数据无法读取"},
+        DamagedCase{
+            "<report version=\"1\">\n<band kind=\"masterData\" height=\"5\">\n"
+            "<image x=\"0\" y=\"0\" width=\"1\" height=\"1\">bm90IGFuIGltYWdl</image></band></report>",
+            3, "图像数据无法读取"},
         DamagedCase{"<template/>", 1, "根元素"},
-        DamagedCase{"<report version=\"1\">\n<page width=\"100\" height=\"100\" margins=\"50\"/>\n</report>", 2,
-                    "页边距"},
-        DamagedCase{"<report version=\"1\">\n<band kind=\"masterData\" height=\"5\" canGrow=\"maybe\"/>\n</report>",
-                    2, "应为 true 或 false"},
-        DamagedCase{"<report version=\"1\">\n<band kind=\"masterData\" height=\"5\">\n"
-                    "<text x=\"0\" y=\"0\" width=\"1\" height=\"1\" align=\"middle\">a</text></band></report>",
-                    3, "align"},
+        DamagedCase{"<report version=\"1\">\n<page width=\"100\" height=\"100\" margins=\"50\"/>\n</report>",
+                    2, "页边距"},
+        DamagedCase{
+            "<report version=\"1\">\n<band kind=\"masterData\" height=\"5\" canGrow=\"maybe\"/>\n</report>",
+            2, "应为 true 或 false"},
+        DamagedCase{
+            "<report version=\"1\">\n<band kind=\"masterData\" height=\"5\">\n"
+            "<text x=\"0\" y=\"0\" width=\"1\" height=\"1\" align=\"middle\">a</text></band></report>",
+            3, "align"},
         DamagedCase{"<report version=\"1\">\n<band kind=\"masterData\" height=\"5\">\n"
                     "<rect x=\"0\" y=\"0\" width=\"-1\" height=\"1\"/></band></report>",
                     3, "不能是负数"},

@@ -20,11 +20,12 @@ namespace {
 
 // Columns and variables the print window gives the two prescription forms.
 const QStringList kKnownNames = {
-    "XH",    "MZID",   "MZCFH", "MZNAME", "MZSEX",  "MZAGEONE", "MZAGETWO", "MZWEIGHT",   "MZADDRESS", "MZTEL",
-    "MZDIAGNOSIS", "MAINFZH", "SUBFZH", "CFLR", "GG", "YYFS", "ZXPL", "YCJL", "JLDW", "ZYFS", "SL", "SLDW",
-    "LSDJ",  "JE",     "YPFL",  "FZBZ",   "MZOFFICE", "MAINDOCTOR", "OPERATOR", "CREATEDATE", "CFLR1", "YCJL1",
-    "JLDW1", "CFLR2",  "YCJL2", "JLDW2",  "CFLR3",  "YCJL3", "JLDW3", "ZJE", "YYMC", "PAGE#", "TOTALPAGES",
-    "LINE#", "DATE",   "TIME"};
+    "XH",        "MZID",  "MZCFH",       "MZNAME",     "MZSEX",    "MZAGEONE",   "MZAGETWO", "MZWEIGHT",
+    "MZADDRESS", "MZTEL", "MZDIAGNOSIS", "MAINFZH",    "SUBFZH",   "CFLR",       "GG",       "YYFS",
+    "ZXPL",      "YCJL",  "JLDW",        "ZYFS",       "SL",       "SLDW",       "LSDJ",     "JE",
+    "YPFL",      "FZBZ",  "MZOFFICE",    "MAINDOCTOR", "OPERATOR", "CREATEDATE", "CFLR1",    "YCJL1",
+    "JLDW1",     "CFLR2", "YCJL2",       "JLDW2",      "CFLR3",    "YCJL3",      "JLDW3",    "ZJE",
+    "YYMC",      "PAGE#", "TOTALPAGES",  "LINE#",      "DATE",     "TIME"};
 
 QTextStream& out() {
     static QTextStream stream(stdout);
@@ -60,7 +61,8 @@ int check(const QString& path) {
     for (const QString& name : t.references())
         if (!kKnownNames.contains(name)) unknown.append(name);
     if (!unknown.isEmpty()) {
-        out() << QStringLiteral("提示：以下名称不是处方打印数据的列或变量，打印时为空（或由 CSV 数据提供）：%1\n")
+        out() << QStringLiteral(
+                     "提示：以下名称不是处方打印数据的列或变量，打印时为空（或由 CSV 数据提供）：%1\n")
                      .arg(unknown.join(QStringLiteral("、")));
     }
     return 0;
@@ -81,7 +83,8 @@ int render(const QCommandLineParser& parser, const QString& path, const QStringL
     else if (parser.isSet("sample"))
         rows = report::SampleData::rowsFor(report.reportTemplate().references());
     report.setRowSource(&rows);
-    const report::VariableCallback sample = parser.isSet("sample") ? report::SampleData::variables() : nullptr;
+    const report::VariableCallback sample =
+        parser.isSet("sample") ? report::SampleData::variables() : nullptr;
     report.setVariables([&](const QString& name) -> QVariant {
         const auto found = variables.constFind(name.toUpper());
         if (found != variables.cend()) return *found;
