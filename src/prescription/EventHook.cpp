@@ -6,7 +6,9 @@ namespace prescription {
 
 EventHook::EventHook(Filter filter, QObject* parent) : QObject(parent), m_filter(std::move(filter)) {}
 
-void EventHook::watch(QObject* object) { object->installEventFilter(this); }
+void EventHook::watch(QObject* object) {
+    object->installEventFilter(this);
+}
 
 bool EventHook::eventFilter(QObject* watched, QEvent* event) {
     bool stop = false;

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QRadioButton>
 
 #include "db/DataSet.h"
 #include "prescription/TForm_CFLR.h"
@@ -20,7 +21,9 @@ struct Line {
     QString quantity;  // 领用总量, western and patent drugs only
 };
 
-void press(TForm_CFLR& window, QChar key) { window.DBGridEh1KeyPress(key); }
+void press(TForm_CFLR& window, QChar key) {
+    window.DBGridEh1KeyPress(key);
+}
 
 // One line walked with Enter: the drug, the route and the frequency picked from their
 // lists, then the dose and the quantity typed.
@@ -34,7 +37,8 @@ void writeLine(TForm_CFLR& window, const Line& line) {
     press(window, QChar(13));
     window.ADO_CFLR->fieldByName(QStringLiteral("YCJL")).setAsString(line.dose);
     if (!line.doses.isEmpty()) window.ADO_CFLR->fieldByName(QStringLiteral("ZYFS")).setAsString(line.doses);
-    if (!line.quantity.isEmpty()) window.ADO_CFLR->fieldByName(QStringLiteral("SL")).setAsString(line.quantity);
+    if (!line.quantity.isEmpty())
+        window.ADO_CFLR->fieldByName(QStringLiteral("SL")).setAsString(line.quantity);
     window.DBGridEh1->setCurrentField(QStringLiteral("JE"));
 }
 
@@ -48,22 +52,53 @@ void fillPrescription(TForm_CFLR& window) {
     window.Edit7->setText(QStringLiteral("急性支气管炎"));
 
     const QList<Line> western = {
-        {QStringLiteral("AMXLJN"), QStringLiteral("KF"), QStringLiteral("TID"), QStringLiteral("0.5"), {},
+        {QStringLiteral("AMXLJN"),
+         QStringLiteral("KF"),
+         QStringLiteral("TID"),
+         QStringLiteral("0.5"),
+         {},
          QStringLiteral("2")},
-        {QStringLiteral("LHQWJN"), QStringLiteral("KF"), QStringLiteral("TID"), QStringLiteral("4"), {},
+        {QStringLiteral("LHQWJN"),
+         QStringLiteral("KF"),
+         QStringLiteral("TID"),
+         QStringLiteral("4"),
+         {},
          QStringLiteral("1")},
     };
     const QList<Line> herbs = {
-        {QStringLiteral("白术"), QStringLiteral("煎"), QStringLiteral("BID"), QStringLiteral("10"), QStringLiteral("7"), {}},
-        {QStringLiteral("茯苓"), QStringLiteral("煎"), QStringLiteral("BID"), QStringLiteral("15"), QStringLiteral("7"), {}},
-        {QStringLiteral("陈皮"), QStringLiteral("煎"), QStringLiteral("BID"), QStringLiteral("6"), QStringLiteral("7"), {}},
-        {QStringLiteral("半夏"), QStringLiteral("煎"), QStringLiteral("BID"), QStringLiteral("9"), QStringLiteral("7"), {}},
+        {QStringLiteral("白术"),
+         QStringLiteral("煎"),
+         QStringLiteral("BID"),
+         QStringLiteral("10"),
+         QStringLiteral("7"),
+         {}},
+        {QStringLiteral("茯苓"),
+         QStringLiteral("煎"),
+         QStringLiteral("BID"),
+         QStringLiteral("15"),
+         QStringLiteral("7"),
+         {}},
+        {QStringLiteral("陈皮"),
+         QStringLiteral("煎"),
+         QStringLiteral("BID"),
+         QStringLiteral("6"),
+         QStringLiteral("7"),
+         {}},
+        {QStringLiteral("半夏"),
+         QStringLiteral("煎"),
+         QStringLiteral("BID"),
+         QStringLiteral("9"),
+         QStringLiteral("7"),
+         {}},
     };
     for (int i = 0; i < western.size(); ++i) {
         if (i > 0) window.ADVTB6Click();
         writeLine(window, western[i]);
     }
-    // The herbs are a group of their own: the doctor types 2 into the new line's "组号".
+    // The herbs are a group of their own: the doctor types 2 into the new line's "组号",
+    // and lists the herbs alone.
+    window.RadB4->setChecked(true);
+    window.RadB4Click();
     for (int i = 0; i < herbs.size(); ++i) {
         window.ADVTB6Click();
         if (i == 0) window.ADO_CFLR->fieldByName(QStringLiteral("MAINFZH")).setAsInteger(2);
@@ -72,6 +107,7 @@ void fillPrescription(TForm_CFLR& window) {
     window.ADO_CFLR->post();
     window.ADO_CFLR->first();
     window.DBGridEh1->setCurrentField(QStringLiteral("CFLR"));
+    window.DBGridEh1->setFocus();
 }
 
 }  // namespace

@@ -133,7 +133,8 @@ void TForm_CFLR::createPages() {
 
 void TForm_CFLR::connectToolBar() {
     auto on = [this](QToolButton* button, void (TForm_CFLR::*handler)()) {
-        connect(button, &QToolButton::clicked, this, [this, handler] { ui::guard([this, handler] { (this->*handler)(); }); });
+        connect(button, &QToolButton::clicked, this,
+                [this, handler] { ui::guard([this, handler] { (this->*handler)(); }); });
     };
     on(ADVTB1, &TForm_CFLR::ADVTB1Click);
     on(ADVTB6, &TForm_CFLR::ADVTB6Click);
@@ -150,7 +151,9 @@ void TForm_CFLR::connectToolBar() {
 
 // ---------------------------------------------------------------- start-up
 
-void TForm_CFLR::FormCreate() { centreOnScreen(); }
+void TForm_CFLR::FormCreate() {
+    centreOnScreen();
+}
 
 void TForm_CFLR::centreOnScreen() {
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -167,8 +170,8 @@ void TForm_CFLR::showEvent(QShowEvent* event) {
 }
 
 void TForm_CFLR::FormShow() {
-    for (QLineEdit* edit : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8, Edit9, Edit10, Edit11, Edit12,
-                            Edit13, Edit14, Edit15})
+    for (QLineEdit* edit : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8, Edit9, Edit10, Edit11,
+                            Edit12, Edit13, Edit14, Edit15})
         edit->clear();
     ADO_CFLR->setLockType(db::DataSet::LockType::BatchOptimistic);
     ADVTB1Click();
@@ -191,8 +194,8 @@ QString TForm_CFLR::newPrescriptionNumber() {
 
 // 新建: drops whatever was not saved, without asking, and starts an empty prescription.
 void TForm_CFLR::ADVTB1Click() {
-    for (QLineEdit* edit : {Edit1, Edit2, Edit3, Edit7, Edit4, Edit5, Edit6, Edit8, Edit9, Edit10, Edit11, Edit12,
-                            Edit13, Edit14, Edit15})
+    for (QLineEdit* edit : {Edit1, Edit2, Edit3, Edit7, Edit4, Edit5, Edit6, Edit8, Edit9, Edit10, Edit11,
+                            Edit12, Edit13, Edit14, Edit15})
         edit->clear();
     loadLookupLists();
     Edit14->setText(newPrescriptionNumber());
@@ -220,7 +223,9 @@ void TForm_CFLR::ADVTB1Click() {
 }
 
 // 退出: lines and the patient row not saved are dropped without a question.
-void TForm_CFLR::ADVTB5Click() { close(); }
+void TForm_CFLR::ADVTB5Click() {
+    close();
+}
 
 void TForm_CFLR::keyPressEvent(QKeyEvent* event) {
     // Enter belongs to the controls (the header walks on with it) and Esc closes nothing:
@@ -228,8 +233,11 @@ void TForm_CFLR::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
-        case Qt::Key_Escape: event->accept(); return;
-        default: QDialog::keyPressEvent(event);
+        case Qt::Key_Escape:
+            event->accept();
+            return;
+        default:
+            QDialog::keyPressEvent(event);
     }
 }
 
@@ -245,7 +253,9 @@ void TForm_CFLR::ADVTB4Click() {}
 void TForm_CFLR::ADVTB3Click() {}
 
 // "打印" drops its menu down under the button.
-void TForm_CFLR::ADVTB12MouseUp() { PopupMenu4->popup(ADVTB12->mapToGlobal(QPoint(0, ADVTB12->height()))); }
+void TForm_CFLR::ADVTB12MouseUp() {
+    PopupMenu4->popup(ADVTB12->mapToGlobal(QPoint(0, ADVTB12->height())));
+}
 
 void TForm_CFLR::N8Click() {}
 

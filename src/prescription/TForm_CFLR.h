@@ -33,8 +33,8 @@ class EventHook;
 }
 
 // Shared with the template and print windows.
-extern int CurMAINFZH;    // group number the next added line takes
-extern int CurSUBFZH;     // running line number of the prescription being written
+extern int CurMAINFZH;     // group number the next added line takes
+extern int CurSUBFZH;      // running line number of the prescription being written
 extern QString PrintMode;  // print action "1" to "6"
 extern QString PrintCFH;   // number of the prescription to print (the last one saved)
 extern QString PrintZJE;   // total amount handed to the printed report
@@ -65,18 +65,18 @@ public:
 
     // ---- patient header ----
     QWidget* Panel2 = nullptr;
-    QLineEdit* Edit1 = nullptr;   // 姓名
+    QLineEdit* Edit1 = nullptr;      // 姓名
     QPushButton* Button3 = nullptr;  // patient lookup
     QComboBox* ComboBox1 = nullptr;  // 性别
-    QLineEdit* Edit2 = nullptr;   // 年龄, years
-    QLineEdit* Edit13 = nullptr;  // months
-    QLineEdit* Edit10 = nullptr;  // 体重
-    QLineEdit* Edit11 = nullptr;  // 住址
+    QLineEdit* Edit2 = nullptr;      // 年龄, years
+    QLineEdit* Edit13 = nullptr;     // months
+    QLineEdit* Edit10 = nullptr;     // 体重
+    QLineEdit* Edit11 = nullptr;     // 住址
     QPushButton* Button1 = nullptr;  // common addresses
-    QLineEdit* Edit12 = nullptr;  // 电话
-    QLineEdit* Edit7 = nullptr;   // 诊断
+    QLineEdit* Edit12 = nullptr;     // 电话
+    QLineEdit* Edit7 = nullptr;      // 诊断
     QPushButton* Button2 = nullptr;  // common diagnoses
-    QLineEdit* Edit14 = nullptr;  // 处方号, read-only
+    QLineEdit* Edit14 = nullptr;     // 处方号, read-only
 
     // Never shown: its edits hold the search texts of the lookup lists.
     QGroupBox* GroupBox1 = nullptr;
@@ -109,11 +109,11 @@ public:
     ui::DataGrid* DBGrid3 = nullptr;
     QTabWidget* AdvOfficePager2 = nullptr;
     QWidget* AdvOfficePager21 = nullptr;  // "药品显示"
-    QRadioButton* RadB1 = nullptr;  // "显示全部药品"
-    QRadioButton* RadB2 = nullptr;  // "只显示西药"
-    QRadioButton* RadB3 = nullptr;  // "只显示中成药"
-    QRadioButton* RadB4 = nullptr;  // "只显示中草药"
-    QLabel* Label20 = nullptr;      // number of drugs listed
+    QRadioButton* RadB1 = nullptr;        // "显示全部药品"
+    QRadioButton* RadB2 = nullptr;        // "只显示西药"
+    QRadioButton* RadB3 = nullptr;        // "只显示中成药"
+    QRadioButton* RadB4 = nullptr;        // "只显示中草药"
+    QLabel* Label20 = nullptr;            // number of drugs listed
 
     // "浏览处方"
     ui::MaskEdit* MaskEdit1 = nullptr;  // 起始日期

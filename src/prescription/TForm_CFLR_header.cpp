@@ -24,12 +24,13 @@ QLineEdit* makeEdit(QWidget* parent, const char* name, int width = 0) {
 QPushButton* makePickerButton(QWidget* parent, const char* name) {
     auto* button = new QPushButton(QStringLiteral("..."), parent);
     button->setObjectName(QString::fromLatin1(name));
-    button->setAutoDefault(false);
     button->setFixedWidth(30);
     return button;
 }
 
-QLabel* makeLabel(QWidget* parent, const char* text) { return new QLabel(QString::fromUtf8(text), parent); }
+QLabel* makeLabel(QWidget* parent, const char* text) {
+    return new QLabel(QString::fromUtf8(text), parent);
+}
 
 }  // namespace
 
@@ -106,8 +107,8 @@ void TForm_CFLR::connectHeader() {
             return event->type() == QEvent::KeyPress && headerKey(watched, static_cast<QKeyEvent*>(event));
         },
         this);
-    for (QWidget* control : std::initializer_list<QWidget*>{Edit1, ComboBox1, Edit2, Edit13, Edit10, Edit11, Edit12,
-                                                            Edit7})
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{Edit1, ComboBox1, Edit2, Edit13, Edit10, Edit11, Edit12, Edit7})
         m_headerKeys->watch(control);
     connect(Button3, &QPushButton::clicked, this, [this] { ui::guard([this] { Button3Click(); }); });
     connect(Button1, &QPushButton::clicked, this, [this] { ui::guard([this] { Button1Click(); }); });
@@ -124,14 +125,22 @@ bool TForm_CFLR::headerKey(QObject* watched, QKeyEvent* event) {
         key = event->text().at(0);
     else
         return false;
-    if (watched == Edit1) Edit1KeyPress(key);
-    else if (watched == ComboBox1) ComboBox1KeyPress(key);
-    else if (watched == Edit2) Edit2KeyPress(key);
-    else if (watched == Edit13) Edit13KeyPress(key);
-    else if (watched == Edit10) Edit10KeyPress(key);
-    else if (watched == Edit11) Edit11KeyPress(key);
-    else if (watched == Edit12) Edit12KeyPress(key);
-    else if (watched == Edit7) Edit7KeyPress(key);
+    if (watched == Edit1)
+        Edit1KeyPress(key);
+    else if (watched == ComboBox1)
+        ComboBox1KeyPress(key);
+    else if (watched == Edit2)
+        Edit2KeyPress(key);
+    else if (watched == Edit13)
+        Edit13KeyPress(key);
+    else if (watched == Edit10)
+        Edit10KeyPress(key);
+    else if (watched == Edit11)
+        Edit11KeyPress(key);
+    else if (watched == Edit12)
+        Edit12KeyPress(key);
+    else if (watched == Edit7)
+        Edit7KeyPress(key);
     return key.isNull();
 }
 
@@ -141,19 +150,33 @@ void TForm_CFLR::moveOnEnter(QChar& key, QWidget* next) {
     key = QChar();
 }
 
-void TForm_CFLR::Edit1KeyPress(QChar& key) { moveOnEnter(key, ComboBox1); }
+void TForm_CFLR::Edit1KeyPress(QChar& key) {
+    moveOnEnter(key, ComboBox1);
+}
 
-void TForm_CFLR::ComboBox1KeyPress(QChar& key) { moveOnEnter(key, Edit2); }
+void TForm_CFLR::ComboBox1KeyPress(QChar& key) {
+    moveOnEnter(key, Edit2);
+}
 
-void TForm_CFLR::Edit2KeyPress(QChar& key) { moveOnEnter(key, Edit13); }
+void TForm_CFLR::Edit2KeyPress(QChar& key) {
+    moveOnEnter(key, Edit13);
+}
 
-void TForm_CFLR::Edit13KeyPress(QChar& key) { moveOnEnter(key, Edit10); }
+void TForm_CFLR::Edit13KeyPress(QChar& key) {
+    moveOnEnter(key, Edit10);
+}
 
-void TForm_CFLR::Edit10KeyPress(QChar& key) { moveOnEnter(key, Edit11); }
+void TForm_CFLR::Edit10KeyPress(QChar& key) {
+    moveOnEnter(key, Edit11);
+}
 
-void TForm_CFLR::Edit11KeyPress(QChar& key) { moveOnEnter(key, Edit12); }
+void TForm_CFLR::Edit11KeyPress(QChar& key) {
+    moveOnEnter(key, Edit12);
+}
 
-void TForm_CFLR::Edit12KeyPress(QChar& key) { moveOnEnter(key, Edit7); }
+void TForm_CFLR::Edit12KeyPress(QChar& key) {
+    moveOnEnter(key, Edit7);
+}
 
 // Every key typed into 诊断 readies the line grid on "组号"; Enter goes there.
 void TForm_CFLR::Edit7KeyPress(QChar& key) {

@@ -29,10 +29,10 @@ QList<ui::GridColumn> lineColumns() {
     auto column = [](const char* field, const char* title, int width) {
         return ui::GridColumn{QString::fromLatin1(field), QString::fromUtf8(title), width, false, {}};
     };
-    return {column("SUBFZH", "序号", 36),    column("MAINFZH", "组号", 36),  column("CFLR", "处方内容", 130),
-            column("GG", "规格", 76),         column("YYFS", "用药方式", 60), column("ZXPL", "执行频率", 60),
-            column("YCJL", "一次剂量", 60),   column("JLDW", "剂量单位", 60), column("ZYFS", "中药副数", 60),
-            column("SL", "领用总量", 60),     column("SLDW", "总量单位", 60), column("LSDJ", "单价", 48),
+    return {column("SUBFZH", "序号", 36),   column("MAINFZH", "组号", 36),  column("CFLR", "处方内容", 150),
+            column("GG", "规格", 84),       column("YYFS", "用药方式", 60), column("ZXPL", "执行频率", 60),
+            column("YCJL", "一次剂量", 60), column("JLDW", "剂量单位", 60), column("ZYFS", "中药副数", 60),
+            column("SL", "领用总量", 60),   column("SLDW", "总量单位", 60), column("LSDJ", "单价", 48),
             column("JE", "金额", 60)};
 }
 
@@ -73,7 +73,7 @@ void TForm_CFLR::createLinePage() {
     Splitter2->addWidget(AdvOfficePager2);
     Splitter2->setStretchFactor(0, 1);
     Splitter2->setStretchFactor(1, 0);
-    Splitter2->setSizes({700, 160});
+    Splitter2->setSizes({730, 140});
     Splitter1->addWidget(Splitter2);
     Splitter1->setStretchFactor(0, 1);
     Splitter1->setStretchFactor(1, 1);
@@ -117,8 +117,10 @@ void TForm_CFLR::connectLines() {
     });
     connect(DBGridEh1, &ui::DataGrid::cellClicked, this,
             [this](int, const QString& field) { ui::guard([&] { DBGridEh1CellClick(field); }); });
-    connect(DBGridEh1, &ui::DataGrid::columnEntered, this, [this] { ui::guard([this] { DBGridEh1ColEnter(); }); });
-    connect(DBGridEh1, &ui::DataGrid::columnExited, this, [this] { ui::guard([this] { DBGridEh1ColExit(); }); });
+    connect(DBGridEh1, &ui::DataGrid::columnEntered, this,
+            [this] { ui::guard([this] { DBGridEh1ColEnter(); }); });
+    connect(DBGridEh1, &ui::DataGrid::columnExited, this,
+            [this] { ui::guard([this] { DBGridEh1ColExit(); }); });
     connect(DBGridEh1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { PopupMenu1->popup(DBGridEh1->viewport()->mapToGlobal(at)); });
     // A grid without rows has no cell to click: a click into it counts as a click on the
@@ -137,7 +139,9 @@ void TForm_CFLR::connectLines() {
 
 // ---------------------------------------------------------------- adding lines
 
-void TForm_CFLR::ADVTB6Click() { addLine(true); }
+void TForm_CFLR::ADVTB6Click() {
+    addLine(true);
+}
 
 // A new line at the end, in the group of the line that was current, with the next line
 // number of the prescription and the header as it stands.
@@ -183,8 +187,8 @@ void TForm_CFLR::setLineText(const QString& field, const QString& text) {
 void TForm_CFLR::N2Click() {
     if (!ADO_COPY->isActive() || ADO_COPY->isEmpty()) return;
     commitCellEditor();
-    static const char* const drugColumns[] = {"CFLR", "GG",   "YYFS", "ZXPL", "YCJL", "JLDW",
-                                              "ZYFS", "SL",   "SLDW", "LSDJ", "JE",   "YPFL"};
+    static const char* const drugColumns[] = {"CFLR", "GG", "YYFS", "ZXPL", "YCJL", "JLDW",
+                                              "ZYFS", "SL", "SLDW", "LSDJ", "JE",   "YPFL"};
     ADO_COPY->first();
     while (!ADO_COPY->eof()) {
         ADO_CFLR->edit();
@@ -261,11 +265,17 @@ void TForm_CFLR::DBGridEh1CellClick(const QString& field) {
     computeLine();
 }
 
-void TForm_CFLR::DBGridEh1ColEnter() { computeLine(); }
+void TForm_CFLR::DBGridEh1ColEnter() {
+    computeLine();
+}
 
-void TForm_CFLR::DBGridEh1ColExit() { computeLine(); }
+void TForm_CFLR::DBGridEh1ColExit() {
+    computeLine();
+}
 
-void TForm_CFLR::DataSource_CFLRUpdateData() { computeLine(); }
+void TForm_CFLR::DataSource_CFLRUpdateData() {
+    computeLine();
+}
 
 // The text of the open cell editor, else the current cell's text.
 QString TForm_CFLR::cellEditorText() const {
@@ -299,7 +309,9 @@ void TForm_CFLR::moveColumnRight(int by) {
 void TForm_CFLR::computeLine() {
     if (!ADO_CFLR->isActive()) return;
     ADO_CFLR->edit();
-    auto number = [this](const char* name) { return ADO_CFLR->fieldByName(QString::fromLatin1(name)).asFloat(); };
+    auto number = [this](const char* name) {
+        return ADO_CFLR->fieldByName(QString::fromLatin1(name)).asFloat();
+    };
     if (ADO_CFLR->fieldByName(QStringLiteral("YPFL")).asString().trimmed() == kHerbs)
         ADO_CFLR->fieldByName(QStringLiteral("SL")).setAsFloat(number("YCJL") * number("ZYFS"));
     ADO_CFLR->fieldByName(QStringLiteral("JE")).setAsFloat(number("SL") * number("LSDJ"));

@@ -58,16 +58,18 @@ void TForm_CFLR::createLookupLists() {
     TabSheet3 = new QWidget(PageControl1);
     TabSheet3->setObjectName(QStringLiteral("TabSheet3"));
 
-    DBGrid1 = makeLookupGrid(TabSheet1, "DBGrid1",
-                             {column("DM", "代码", 64), column("PYM", "拼音码", 84), column("YPMC", "药品名称", 150),
-                              column("YPBM", "药品别名", 110), column("GG", "规格", 90),
-                              column("JLDW", "剂量单位", 64), column("LSDW", "零售单位", 64),
-                              column("YPFL", "药品分类", 64), column("LSDJ", "单价", 56)});
+    DBGrid1 = makeLookupGrid(
+        TabSheet1, "DBGrid1",
+        {column("DM", "代码", 56), column("PYM", "拼音码", 72), column("YPMC", "药品名称", 140),
+         column("YPBM", "药品别名", 96), column("GG", "规格", 84), column("JLDW", "剂量单位", 60),
+         column("LSDW", "零售单位", 60), column("YPFL", "药品分类", 60), column("LSDJ", "单价", 50)});
     DBGrid1->setToolTip(QStringLiteral("双击也可以录入药品项目"));
-    DBGrid2 = makeLookupGrid(TabSheet2, "DBGrid2",
-                             {column("DM", "代码", 64), column("PYM", "拼音码", 84), column("YYFS", "用药方式", 150)});
-    DBGrid3 = makeLookupGrid(TabSheet3, "DBGrid3",
-                             {column("DM", "代码", 64), column("PYM", "拼音码", 84), column("ZXPL", "执行频率", 150)});
+    DBGrid2 = makeLookupGrid(
+        TabSheet2, "DBGrid2",
+        {column("DM", "代码", 64), column("PYM", "拼音码", 84), column("YYFS", "用药方式", 150)});
+    DBGrid3 = makeLookupGrid(
+        TabSheet3, "DBGrid3",
+        {column("DM", "代码", 64), column("PYM", "拼音码", 84), column("ZXPL", "执行频率", 150)});
 
     PageControl1->addTab(TabSheet1, QStringLiteral("药品信息"));
     PageControl1->addTab(TabSheet2, QStringLiteral("用药方式"));
@@ -97,7 +99,8 @@ void TForm_CFLR::createCategoryPanel() {
 
 void TForm_CFLR::connectLookup() {
     auto onClick = [this](QRadioButton* button, void (TForm_CFLR::*handler)()) {
-        connect(button, &QRadioButton::clicked, this, [this, handler] { ui::guard([this, handler] { (this->*handler)(); }); });
+        connect(button, &QRadioButton::clicked, this,
+                [this, handler] { ui::guard([this, handler] { (this->*handler)(); }); });
     };
     onClick(RadB1, &TForm_CFLR::RadB1Click);
     onClick(RadB2, &TForm_CFLR::RadB2Click);
@@ -106,9 +109,12 @@ void TForm_CFLR::connectLookup() {
     connect(Edit3, &QLineEdit::textChanged, this, [this] { ui::guard([this] { Edit3Change(); }); });
     connect(Edit5, &QLineEdit::textChanged, this, [this] { ui::guard([this] { Edit5Change(); }); });
     connect(Edit6, &QLineEdit::textChanged, this, [this] { ui::guard([this] { Edit6Change(); }); });
-    connect(DBGrid1, &ui::DataGrid::cellDoubleClicked, this, [this] { ui::guard([this] { DBGrid1DblClick(); }); });
-    connect(DBGrid2, &ui::DataGrid::cellDoubleClicked, this, [this] { ui::guard([this] { DBGrid2DblClick(); }); });
-    connect(DBGrid3, &ui::DataGrid::cellDoubleClicked, this, [this] { ui::guard([this] { DBGrid3DblClick(); }); });
+    connect(DBGrid1, &ui::DataGrid::cellDoubleClicked, this,
+            [this] { ui::guard([this] { DBGrid1DblClick(); }); });
+    connect(DBGrid2, &ui::DataGrid::cellDoubleClicked, this,
+            [this] { ui::guard([this] { DBGrid2DblClick(); }); });
+    connect(DBGrid3, &ui::DataGrid::cellDoubleClicked, this,
+            [this] { ui::guard([this] { DBGrid3DblClick(); }); });
 
     m_applicationEvents = new prescription::EventHook(
         [this](QObject*, QEvent* event) {
@@ -152,20 +158,29 @@ void TForm_CFLR::loadCatalogue() {
 }
 
 void TForm_CFLR::showCatalogueCount() {
-    Label20->setText(QStringLiteral("共计") + QString::number(ADO_MZYF->recordCount()) + QStringLiteral("个药品"));
+    Label20->setText(QStringLiteral("共计") + QString::number(ADO_MZYF->recordCount()) +
+                     QStringLiteral("个药品"));
 }
 
 void TForm_CFLR::categoryClicked(QRadioButton* button) {
     if (button->isChecked()) loadCatalogue();
 }
 
-void TForm_CFLR::RadB1Click() { categoryClicked(RadB1); }
+void TForm_CFLR::RadB1Click() {
+    categoryClicked(RadB1);
+}
 
-void TForm_CFLR::RadB2Click() { categoryClicked(RadB2); }
+void TForm_CFLR::RadB2Click() {
+    categoryClicked(RadB2);
+}
 
-void TForm_CFLR::RadB3Click() { categoryClicked(RadB3); }
+void TForm_CFLR::RadB3Click() {
+    categoryClicked(RadB3);
+}
 
-void TForm_CFLR::RadB4Click() { categoryClicked(RadB4); }
+void TForm_CFLR::RadB4Click() {
+    categoryClicked(RadB4);
+}
 
 // ---------------------------------------------------------------- search filters
 
@@ -181,8 +196,9 @@ void TForm_CFLR::Edit3Change() {
     }
     const QString t = db::quoteFilter(text);
     ADO_MZYF->setFiltered(false);
-    ADO_MZYF->setFilter(QStringLiteral("YPMC LIKE '%") + t + QStringLiteral("%'  ") + QStringLiteral(" or DM LIKE '%") +
-                        t + QStringLiteral("%'  ") + QStringLiteral(" or PYM LIKE '%") + t + QStringLiteral("%'  ") +
+    ADO_MZYF->setFilter(QStringLiteral("YPMC LIKE '%") + t + QStringLiteral("%'  ") +
+                        QStringLiteral(" or DM LIKE '%") + t + QStringLiteral("%'  ") +
+                        QStringLiteral(" or PYM LIKE '%") + t + QStringLiteral("%'  ") +
                         QStringLiteral(" or ZDYM LIKE '%") + t + QStringLiteral("%'  ") +
                         QStringLiteral(" or YPBM LIKE '%") + t + QStringLiteral("%'  "));
     ADO_MZYF->setFiltered(true);
@@ -197,8 +213,9 @@ void TForm_CFLR::Edit5Change() {
     }
     const QString t = db::quoteFilter(text);
     ADO_YYFS->setFiltered(false);
-    ADO_YYFS->setFilter(QStringLiteral("DM LIKE '%") + t + QStringLiteral("%'  ") + QStringLiteral(" or PYM LIKE '") +
-                        t + QStringLiteral("%'  ") + QStringLiteral(" or YYFS LIKE '") + t + QStringLiteral("%'  "));
+    ADO_YYFS->setFilter(QStringLiteral("DM LIKE '%") + t + QStringLiteral("%'  ") +
+                        QStringLiteral(" or PYM LIKE '") + t + QStringLiteral("%'  ") +
+                        QStringLiteral(" or YYFS LIKE '") + t + QStringLiteral("%'  "));
     ADO_YYFS->setFiltered(true);
 }
 
@@ -211,8 +228,9 @@ void TForm_CFLR::Edit6Change() {
     }
     const QString t = db::quoteFilter(text);
     ADO_ZXPL->setFiltered(false);
-    ADO_ZXPL->setFilter(QStringLiteral("DM LIKE '%") + t + QStringLiteral("%'  ") + QStringLiteral(" or PYM LIKE '") +
-                        t + QStringLiteral("%'  ") + QStringLiteral(" or ZXPL LIKE '") + t + QStringLiteral("%'  "));
+    ADO_ZXPL->setFilter(QStringLiteral("DM LIKE '%") + t + QStringLiteral("%'  ") +
+                        QStringLiteral(" or PYM LIKE '") + t + QStringLiteral("%'  ") +
+                        QStringLiteral(" or ZXPL LIKE '") + t + QStringLiteral("%'  "));
     ADO_ZXPL->setFiltered(true);
 }
 
@@ -221,7 +239,9 @@ void TForm_CFLR::Edit6Change() {
 // The highlighted catalogue row into the current line. An empty list gives empty texts;
 // the quantity and the number of doses start at 1 either way.
 void TForm_CFLR::copyDrugIntoLine() {
-    auto from = [this](const char* name) { return ADO_MZYF->fieldByName(QString::fromLatin1(name)).asString().trimmed(); };
+    auto from = [this](const char* name) {
+        return ADO_MZYF->fieldByName(QString::fromLatin1(name)).asString().trimmed();
+    };
     setLineText(QStringLiteral("CFLR"), from("YPMC"));
     setLineText(QStringLiteral("JLDW"), from("JLDW"));
     setLineText(QStringLiteral("SLDW"), from("LSDW"));
@@ -273,7 +293,9 @@ void TForm_CFLR::DBGrid3DblClick() {
 
 // ---------------------------------------------------------------- moving in the lists
 
-bool TForm_CFLR::lookupShown(QWidget* page) const { return PageControl1->currentWidget() == page; }
+bool TForm_CFLR::lookupShown(QWidget* page) const {
+    return PageControl1->currentWidget() == page;
+}
 
 void TForm_CFLR::moveInList(db::DataSet* list, int key) {
     if (!list->isActive()) return;

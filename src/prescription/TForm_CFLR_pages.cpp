@@ -24,12 +24,13 @@ QList<ui::GridColumn> storedLineColumns() {
     auto column = [](const char* field, const char* title, int width) {
         return ui::GridColumn{QString::fromLatin1(field), QString::fromUtf8(title), width, true, {}};
     };
-    return {column("MZCFH", "处方号", 100),    column("MZNAME", "姓名", 64),     column("SUBFZH", "序号", 40),
-            column("MAINFZH", "组号", 40),     column("CFLR", "处方内容", 130),  column("GG", "规格", 80),
-            column("YYFS", "用药方式", 64),    column("ZXPL", "执行频率", 64),   column("YCJL", "一次剂量", 64),
-            column("JLDW", "剂量单位", 64),    column("ZYFS", "中药副数", 64),   column("SL", "领用总量", 64),
-            column("DW", "单位", 48),          column("LSDJ", "单价", 52),       column("JE", "金额", 60),
-            column("MZDIAGNOSIS", "诊断", 120), column("YPFL", "药品分类", 64)};
+    return {
+        column("MZCFH", "处方号", 100),     column("MZNAME", "姓名", 64),    column("SUBFZH", "序号", 40),
+        column("MAINFZH", "组号", 40),      column("CFLR", "处方内容", 130), column("GG", "规格", 80),
+        column("YYFS", "用药方式", 64),     column("ZXPL", "执行频率", 64),  column("YCJL", "一次剂量", 64),
+        column("JLDW", "剂量单位", 64),     column("ZYFS", "中药副数", 64),  column("SL", "领用总量", 64),
+        column("DW", "单位", 48),           column("LSDJ", "单价", 52),      column("JE", "金额", 60),
+        column("MZDIAGNOSIS", "诊断", 120), column("YPFL", "药品分类", 64)};
 }
 
 ui::DataGrid* makeStoredLineGrid(QWidget* page, const char* name) {
@@ -45,7 +46,6 @@ ui::DataGrid* makeStoredLineGrid(QWidget* page, const char* name) {
 QPushButton* makeBrowseButton(QWidget* parent, const char* name) {
     auto* button = new QPushButton(ui::icon(QStringLiteral("edit-find")), QStringLiteral("浏览"), parent);
     button->setObjectName(QString::fromLatin1(name));
-    button->setAutoDefault(false);
     return button;
 }
 
@@ -124,7 +124,8 @@ void TForm_CFLR::createHistoryPage() {
 }
 
 void TForm_CFLR::connectPages() {
-    connect(AdvOfficePager1, &QTabWidget::currentChanged, this, [this] { ui::guard([this] { AdvOfficePager1Change(); }); });
+    connect(AdvOfficePager1, &QTabWidget::currentChanged, this,
+            [this] { ui::guard([this] { AdvOfficePager1Change(); }); });
     connect(BitBtn1, &QPushButton::clicked, this, [this] { ui::guard([this] { BitBtn1Click(); }); });
     connect(BitBtn2, &QPushButton::clicked, this, [this] { ui::guard([this] { BitBtn2Click(); }); });
     connect(DBGridEh2, &QWidget::customContextMenuRequested, this,
@@ -132,7 +133,8 @@ void TForm_CFLR::connectPages() {
     connect(DBGridEh3, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { PopupMenu3->popup(DBGridEh3->viewport()->mapToGlobal(at)); });
     auto on = [this](QAction* item, void (TForm_CFLR::*handler)()) {
-        connect(item, &QAction::triggered, this, [this, handler] { ui::guard([this, handler] { (this->*handler)(); }); });
+        connect(item, &QAction::triggered, this,
+                [this, handler] { ui::guard([this, handler] { (this->*handler)(); }); });
     };
     on(N13, &TForm_CFLR::N13Click);
     on(N11, &TForm_CFLR::N11Click);

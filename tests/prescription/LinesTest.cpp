@@ -103,8 +103,9 @@ TEST_F(WindowFixture, KeyboardRoadOfOneLine) {
     EXPECT_EQ(line(0, u"SL"_qs), u"3"_qs);
     EXPECT_EQ(line(0, u"JE"_qs), u"22.5"_qs);
     // The new line carries the header as it stands.
-    const QStringList headerColumns = {u"MZCFH"_qs,   u"MZNAME"_qs,  u"MZSEX"_qs,     u"MZAGEONE"_qs, u"MZAGETWO"_qs,
-                                       u"MZWEIGHT"_qs, u"MZADDRESS"_qs, u"MZTEL"_qs, u"MZDIAGNOSIS"_qs};
+    const QStringList headerColumns = {u"MZCFH"_qs,     u"MZNAME"_qs,   u"MZSEX"_qs,
+                                       u"MZAGEONE"_qs,  u"MZAGETWO"_qs, u"MZWEIGHT"_qs,
+                                       u"MZADDRESS"_qs, u"MZTEL"_qs,    u"MZDIAGNOSIS"_qs};
     QStringList copied;
     for (const QString& field : headerColumns) copied << line(1, field);
     EXPECT_EQ(copied, (QStringList{window->Edit14->text(), u"zhang"_qs, u"男"_qs, u"35"_qs, u"4"_qs, u"60"_qs,
@@ -234,8 +235,11 @@ TEST_F(WindowFixture, AmountsFollowTheQuantityAndPriceAndHerbsTheirDosesBeforeAn
         QString amount;
     };
     const QList<Case> cases = {
-        {"herb: 领用总量 is 一次剂量 x 中药副数", u"当归"_qs, {{u"YCJL"_qs, u"10"_qs}, {u"ZYFS"_qs, u"7"_qs}},
-         u"70"_qs, u"3.5"_qs},
+        {"herb: 领用总量 is 一次剂量 x 中药副数",
+         u"当归"_qs,
+         {{u"YCJL"_qs, u"10"_qs}, {u"ZYFS"_qs, u"7"_qs}},
+         u"70"_qs,
+         u"3.5"_qs},
         {"western: 领用总量 x 单价", u"头孢克肟片"_qs, {{u"SL"_qs, u"2"_qs}}, u"2"_qs, u"25"_qs},
         {"patent drug", u"板蓝根颗粒"_qs, {{u"SL"_qs, u"3"_qs}}, u"3"_qs, u"12.6"_qs},
         {"herb: a typed quantity gives way to doses",
@@ -243,7 +247,10 @@ TEST_F(WindowFixture, AmountsFollowTheQuantityAndPriceAndHerbsTheirDosesBeforeAn
          {{u"SL"_qs, u"5"_qs}, {u"YCJL"_qs, u"12"_qs}, {u"ZYFS"_qs, u"2"_qs}},
          u"24"_qs,
          u"1.92"_qs},
-        {"western: a typed price", u"头孢克肟片"_qs, {{u"LSDJ"_qs, u"10"_qs}, {u"SL"_qs, u"2.5"_qs}}, u"2.5"_qs,
+        {"western: a typed price",
+         u"头孢克肟片"_qs,
+         {{u"LSDJ"_qs, u"10"_qs}, {u"SL"_qs, u"2.5"_qs}},
+         u"2.5"_qs,
          u"25"_qs},
         {"herb: one 付 until more are typed", u"当归"_qs, {{u"YCJL"_qs, u"12"_qs}}, u"12"_qs, u"0.6"_qs},
     };

@@ -59,13 +59,16 @@ public:
                 const QString text = QString::fromUtf8(d[i]);
                 values += i == 8 ? text : u'\'' + QString(text).replace(u"'"_qs, u"''"_qs) + u'\'';
             }
-            m_db.exec(u"INSERT INTO MZ_MZYF (DM, PYM, ZDYM, YPMC, YPBM, GG, JLDW, LSDW, LSDJ, YPFL) VALUES ("_qs +
-                      values + u')');
+            m_db.exec(
+                u"INSERT INTO MZ_MZYF (DM, PYM, ZDYM, YPMC, YPBM, GG, JLDW, LSDW, LSDJ, YPFL) VALUES ("_qs +
+                values + u')');
         }
-        m_db.exec(u"INSERT INTO MZ_YYFS (DM, PYM, YYFS) VALUES ('01', 'KF', '口服'), ('K2', 'WY', '外用'), "
-                  "('03', 'JMDZ', '静脉滴注'), ('04', 'SK', '漱口'), ('05', 'XR', 'K型吸入')"_qs);
-        m_db.exec(u"INSERT INTO MZ_ZXPL (DM, PYM, ZXPL) VALUES ('01', 'QD', 'qd'), ('02', 'BID', 'bid'), "
-                  "('03', 'TID', 'tid')"_qs);
+        m_db.exec(
+            u"INSERT INTO MZ_YYFS (DM, PYM, YYFS) VALUES ('01', 'KF', '口服'), ('K2', 'WY', '外用'), "
+            "('03', 'JMDZ', '静脉滴注'), ('04', 'SK', '漱口'), ('05', 'XR', 'K型吸入')"_qs);
+        m_db.exec(
+            u"INSERT INTO MZ_ZXPL (DM, PYM, ZXPL) VALUES ('01', 'QD', 'qd'), ('02', 'BID', 'bid'), "
+            "('03', 'TID', 'tid')"_qs);
     }
 
     // ---- keys, to whatever has the focus, as a user types them ----
@@ -105,7 +108,8 @@ public:
         return result;
     }
 
-    static void clickCell(ui::DataGrid* grid, int row, const QString& field, Qt::MouseButton button = Qt::LeftButton) {
+    static void clickCell(ui::DataGrid* grid, int row, const QString& field,
+                          Qt::MouseButton button = Qt::LeftButton) {
         QApplication::processEvents();  // a page just shown lays its grid out first
         const QRect cell = grid->visualRect(grid->model()->index(row, grid->columnOf(field)));
         QTest::mouseClick(grid->viewport(), button, {}, cell.center());

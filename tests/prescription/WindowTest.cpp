@@ -82,7 +82,8 @@ TEST_F(WindowFixture, NewDropsUnsavedLinesAndKeepsTheChosenSex) {
 
 TEST_F(WindowFixture, ControlsOfTheWholeWindowCarryTheirTexts) {
     QStringList captions;
-    for (const char* name : {"ADVTB1", "ADVTB6", "ADVTB9", "ADVTB4", "ADVTB3", "ADVTB12", "ADVTB10", "ADVTB13", "ADVTB5"})
+    for (const char* name :
+         {"ADVTB1", "ADVTB6", "ADVTB9", "ADVTB4", "ADVTB3", "ADVTB12", "ADVTB10", "ADVTB13", "ADVTB5"})
         captions << ui::ToolBar::button(window->AdvToolBar1, QString::fromLatin1(name))->text();
     EXPECT_EQ(captions, (QStringList{u"新建"_qs, u"增加"_qs, u"删除"_qs, u"取消"_qs, u"保存"_qs, u"打印"_qs,
                                      u"调用模板"_qs, u"存为模板"_qs, u"退出"_qs}));
@@ -90,15 +91,15 @@ TEST_F(WindowFixture, ControlsOfTheWholeWindowCarryTheirTexts) {
     for (int i = 0; i < grid()->model()->columnCount(); ++i)
         titles << grid()->model()->headerData(i, Qt::Horizontal).toString();
     EXPECT_EQ(titles, (QStringList{u"序号"_qs, u"组号"_qs, u"处方内容"_qs, u"规格"_qs, u"用药方式"_qs,
-                                   u"执行频率"_qs, u"一次剂量"_qs, u"剂量单位"_qs, u"中药副数"_qs, u"领用总量"_qs,
-                                   u"总量单位"_qs, u"单价"_qs, u"金额"_qs}));
+                                   u"执行频率"_qs, u"一次剂量"_qs, u"剂量单位"_qs, u"中药副数"_qs,
+                                   u"领用总量"_qs, u"总量单位"_qs, u"单价"_qs, u"金额"_qs}));
     EXPECT_FALSE(grid()->model()->index(0, grid()->columnOf(u"GG"_qs)).flags() & Qt::ItemIsEditable);
     EXPECT_TRUE(grid()->model()->index(0, grid()->columnOf(u"SUBFZH"_qs)).flags() & Qt::ItemIsEditable);
     QStringList pages;
     for (QTabWidget* pager : {window->AdvOfficePager1, window->PageControl1, window->AdvOfficePager2})
         for (int i = 0; i < pager->count(); ++i) pages << pager->tabText(i);
-    EXPECT_EQ(pages, (QStringList{u"处方信息"_qs, u"浏览处方"_qs, u"历史处方"_qs, u"药品信息"_qs, u"用药方式"_qs,
-                                  u"执行频率"_qs, u"药品显示"_qs}));
+    EXPECT_EQ(pages, (QStringList{u"处方信息"_qs, u"浏览处方"_qs, u"历史处方"_qs, u"药品信息"_qs,
+                                  u"用药方式"_qs, u"执行频率"_qs, u"药品显示"_qs}));
     EXPECT_TRUE(window->RadB1->isChecked());
     EXPECT_FALSE(window->GroupBox1->isVisible());
 }
