@@ -363,7 +363,8 @@ TEST_F(InitDbTest, StoresReportTemplatesFoundBesideTheScripts) {
     const QString schema = copySchema(m_dir);
     QByteArray report;
     for (int i = 0; i < 300; ++i) report.append(char(i % 256));
-    writeFile(schema + "/门诊中西药处方.rmf", report);
+    QDir(schema).mkpath("reports");
+    writeFile(schema + "/reports/门诊中西药处方.rmf", report);
     ASSERT_EQ(runTool({QStringLiteral("--schema"), schema, dbFile()}).exitCode, 0);
     auto db = Db::sqlite(dbFile());
     const QString stored = db->scalar("SELECT Frx FROM MZ_SysFrxPath WHERE XH='1'").toString();
@@ -375,6 +376,18 @@ TEST_F(InitDbTest, StoresReportTemplatesFoundBesideTheScripts) {
     EXPECT_EQ(db->scalar("SELECT Frx FROM MZ_SysFrxPath WHERE XH='2'").toString(), "");
 }
 
+TEST_F(InitDbTest, ANewDatabaseCarriesTheTwoDefaultPrescriptionForms) {
+    ASSERT_EQ(runTool({dbFile()}).exitCode, 0);
+    auto db = Db::sqlite(dbFile());
+    for (const char* xh : {"1", "2"}) {
+        const QByteArray form =
+            QByteArray::fromBase64(db->scalar(QStringLiteral("SELECT Frx FROM MZ_SysFrxPath WHERE XH='%1'").arg(xh))
+                                       .toString()
+                                       .toLatin1());
+        EXPECT_TRUE(form.contains("<report")) << "form " << xh;
+    }
+}
+
 // --- Seed data ---
 
 TEST_F(InitDbTest, AnEmptyClinicHasTheAdministratorAndTheDictionaries) {
@@ -384,9 +397,8 @@ TEST_F(InitDbTest, AnEmptyClinicHasTheAdministratorAndTheDictionaries) {
     EXPECT_EQ(db->rows("SELECT MedOffice, UseFlag FROM MZ_MedOffice"),
               (QList<QVariantList>{{"信息科", "启用"}}));
     EXPECT_EQ(db->column("SELECT HisName FROM MZ_Register"), QStringList{"未注册医院"});
-    EXPECT_EQ(db->rows("SELECT XH, FrxName, Frx, UpdateFlag, Flag FROM MZ_SysFrxPath ORDER BY XH"),
-              (QList<QVariantList>{{"1", "门诊中西药处方", "", "否", "1"},
-                                   {"2", "门诊中草药处方", "", "否", "1"}}));
+    EXPECT_EQ(db->rows("SELECT XH, FrxName, UpdateFlag, Flag FROM MZ_SysFrxPath ORDER BY XH"),
+              (QList<QVariantList>{{"1", "门诊中西药处方", "否", "1"}, {"2", "门诊中草药处方", "否", "1"}}));
     for (const char* table : {"MZ_BZ", "MZ_DW", "MZ_JLDW", "MZ_YBLX", "MZ_HLLX", "MZ_JX", "MZ_YPDL",
                               "MZ_XMDL", "MZ_YYFS", "MZ_ZXPL", "MZ_System"})
         EXPECT_GT(db->scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toInt(), 3) << table;

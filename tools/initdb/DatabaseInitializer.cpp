@@ -122,8 +122,8 @@ void DatabaseInitializer::exec(const QString& sql, const QString& where) {
     }
 }
 
-// A report template file named after a row of MZ_SysFrxPath ("<FrxName>.rmf") beside the
-// scripts is stored into that row, so that printing works in a new database at once.
+// A report template file named after a row of MZ_SysFrxPath ("reports/<FrxName>.rmf" beside
+// the scripts) is stored into that row, so that printing works in a new database at once.
 void DatabaseInitializer::storeReportTemplates() {
     QList<std::pair<QString, QString>> rows;  // XH, FrxName
     {
@@ -134,7 +134,7 @@ void DatabaseInitializer::storeReportTemplates() {
         while (query.next()) rows.append({query.value(0).toString(), query.value(1).toString().trimmed()});
     }
     for (const auto& [xh, name] : rows) {
-        QFile file(QDir(m_schemaDir).filePath(name + QStringLiteral(".rmf")));
+        QFile file(QDir(m_schemaDir).filePath(QStringLiteral("reports/") + name + QStringLiteral(".rmf")));
         if (name.isEmpty() || !file.exists()) continue;
         if (!file.open(QIODevice::ReadOnly))
             throw db::Error(
