@@ -63,7 +63,11 @@ void TForm_RegYYMC::FormShow() {
 }
 
 void TForm_RegYYMC::ADVTB1Click() {
-    db::execute(QStringLiteral("update MZ_Register set HisName=") + db::quote(Edit1->text().trimmed()) + u' ');
+    const QString name = db::quote(Edit1->text().trimmed());
+    // A database delivered without its one site row gets it now, so that the name the
+    // message reports as registered is really stored.
+    if (db::execute(QStringLiteral("update MZ_Register set HisName=") + name + u' ') == 0)
+        db::execute(QStringLiteral("INSERT INTO MZ_Register (HisName) VALUES (") + name + u')');
     ui::showInfo(QStringLiteral("医院名称注册成功！"));
 }
 

@@ -157,7 +157,7 @@ TEST_F(HospitalNameTest, ShowsTheStoredNameAndStoresTheTypedOneTrimmed) {
     EXPECT_TRUE(window.isVisible());
 }
 
-TEST_F(HospitalNameTest, WithNoRowTheNameStaysEmptyAndSavingStoresNothing) {
+TEST_F(HospitalNameTest, WithNoRowTheNameStaysEmptyAndSavingCreatesTheRow) {
     Messages messages;
     TForm_RegYYMC window;
     window.show();
@@ -165,7 +165,8 @@ TEST_F(HospitalNameTest, WithNoRowTheNameStaysEmptyAndSavingStoresNothing) {
     window.Edit1->setText(u"新医院"_qs);
     window.ADVTB1->click();
     EXPECT_EQ(messages.texts, QStringList{u"医院名称注册成功！"_qs});
-    EXPECT_EQ(database.scalar(u"SELECT COUNT(*) FROM MZ_Register"_qs).toInt(), 0);
+    EXPECT_EQ(database.scalar(u"SELECT COUNT(*) FROM MZ_Register"_qs).toInt(), 1);
+    EXPECT_EQ(database.scalar(u"SELECT HisName FROM MZ_Register"_qs).toString(), u"新医院"_qs);
 }
 
 TEST(AboutBox, ClosesOnItsButtonAndOnAClickAnywhere) {
