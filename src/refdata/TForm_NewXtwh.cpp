@@ -35,7 +35,7 @@ namespace {
 
 const QSize kWindowSize(1024, 700);
 const int kTreeWidth = 210;
-const int kNoteHeight = 200;
+const int kNoteHeight = 225;  // the eleven lines of the user-table note
 
 }  // namespace
 
@@ -227,6 +227,7 @@ void TForm_NewXtwh::FormShow() {
     GroupBox1->hide();
     showPicture(true);
     ADO_Xtwh->setLockType(db::DataSet::LockType::BatchOptimistic);
+    TreeView1->setFocus();
 }
 
 void TForm_NewXtwh::closeEvent(QCloseEvent* event) {

@@ -148,7 +148,7 @@ private:
     void clearSearchBoxes();
     void openNode(const Node& node);
     QList<ui::GridColumn> columnsFor(const Node& node) const;
-    QList<ui::GridColumn> defaultColumns() const;
+    QList<ui::GridColumn> defaultColumns(bool fitTexts) const;
     void search(QLineEdit* edit, QString (*filterOf)(const QString&));
     bool isSystemTable() const;
     bool gridKeyDown(QKeyEvent* event);

@@ -10,7 +10,10 @@
 namespace {
 
 const int kMinimumWidth = 64;
+const int kMaximumWidth = 240;
 const int kTitlePadding = 28;  // the title's margins and its sort marker
+const int kCellPadding = 14;
+const int kMeasuredRows = 500;
 
 const QStringList kUseFlags = {QStringLiteral("启用"), QStringLiteral("停用")};
 const QStringList kPersonTypes = {QStringLiteral("医生"), QStringLiteral("护士"), QStringLiteral("系统"),
@@ -66,22 +69,29 @@ QString TForm_NewXtwh::userNote() {
 }
 
 // One column per visible result column, in the order of the SELECT, titled with its name;
-// wide enough for its title.
-QList<ui::GridColumn> TForm_NewXtwh::defaultColumns() const {
+// as wide as its title and, when asked, its texts in the first rows need, within bounds.
+QList<ui::GridColumn> TForm_NewXtwh::defaultColumns(bool fitTexts) const {
     QList<ui::GridColumn> columns;
-    const QFontMetrics metrics(DBGridEh1->horizontalHeader()->font());
+    const QFontMetrics titleMetrics(DBGridEh1->horizontalHeader()->font());
+    const QFontMetrics cellMetrics(DBGridEh1->font());
+    const int rows = fitTexts ? std::min(ADO_Xtwh->recordCount(), kMeasuredRows) : 0;
     for (int i = 0; i < ADO_Xtwh->fieldCount(); ++i) {
         const db::Column& column = ADO_Xtwh->column(i);
         if (column.hidden) continue;
-        const int width = std::max(kMinimumWidth, metrics.horizontalAdvance(column.name) + kTitlePadding);
-        columns.append(ui::GridColumn{column.name, column.name, width, false, {}});
+        int width = std::max(kMinimumWidth, titleMetrics.horizontalAdvance(column.name) + kTitlePadding);
+        for (int row = 0; row < rows && width < kMaximumWidth; ++row)
+            width = std::max(width, cellMetrics.horizontalAdvance(ADO_Xtwh->textAt(row, i)) + kCellPadding);
+        columns.append(ui::GridColumn{column.name, column.name, std::min(width, kMaximumWidth), false, {}});
     }
     return columns;
 }
 
 QList<ui::GridColumn> TForm_NewXtwh::columnsFor(const Node& node) const {
-    QList<ui::GridColumn> columns = defaultColumns();
     const QString& caption = node.caption;
+    // The drug, charge-item and parameter tables have widths of their own.
+    const bool ownWidths = caption == QStringLiteral("药品") || caption == QStringLiteral("收费项目") ||
+                           caption == QStringLiteral("系统设置");
+    QList<ui::GridColumn> columns = defaultColumns(!ownWidths);
     if (caption == QStringLiteral("科室")) {
         setPickList(columns, QStringLiteral("使用标志"), kUseFlags);
     } else if (caption == QStringLiteral("操作员")) {
