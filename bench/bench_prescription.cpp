@@ -35,7 +35,7 @@ namespace {
 constexpr int kCatalogueRows = 20000;
 const QString kCatalogueSql = QStringLiteral("SELECT * FROM MZ_MZYF");
 // Each pair: a first letter typed into an empty cell, then a second one after it.
-const char kLetters[][2] = {{'a', 'm'}, {'t', 'b'}, {'z', 's'}, {'b', 'l'}, {'d', 'g'}, {'h', 'q'}};
+const char kLetters[][2] = {{'a', 'm'}, {'t', 'b'}, {'l', 'h'}, {'b', 'l'}, {'d', 'g'}, {'h', 'q'}};
 
 QString drugFilter(const QString& t) {
     return u"YPMC LIKE '%"_qs + t + u"%'  "_qs + u" or DM LIKE '%"_qs + t + u"%'  "_qs +
@@ -152,7 +152,10 @@ void BM_TypeLetter_Window(benchmark::State& state) {
         const double seconds = double(timer.nsecsElapsed()) / 1e9;
         state.SetIterationTime(seconds);
         times.push_back(seconds * 1000);
-        benchmark::DoNotOptimize(f.window->ADO_MZYF->recordCount());
+        if (!f.window->ADO_MZYF->filtered() || f.window->Edit3->text().size() != letter + 1) {
+            state.SkipWithError("the typed letter did not reach the drug list's filter");
+            break;
+        }
         if (++letter == 2) {
             // Not timed: back to an empty cell for the next pair.
             Fixture::typeKey(Qt::Key_Backspace, u"\b"_qs);

@@ -24,6 +24,7 @@ QLineEdit* makeEdit(QWidget* parent, const char* name, int width = 0) {
 QPushButton* makePickerButton(QWidget* parent, const char* name) {
     auto* button = new QPushButton(QStringLiteral("..."), parent);
     button->setObjectName(QString::fromLatin1(name));
+    button->setAutoDefault(false);  // Enter walks the header; it never presses a button
     button->setFixedWidth(30);
     return button;
 }

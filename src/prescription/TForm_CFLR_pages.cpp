@@ -46,6 +46,7 @@ ui::DataGrid* makeStoredLineGrid(QWidget* page, const char* name) {
 QPushButton* makeBrowseButton(QWidget* parent, const char* name) {
     auto* button = new QPushButton(ui::icon(QStringLiteral("edit-find")), QStringLiteral("浏览"), parent);
     button->setObjectName(QString::fromLatin1(name));
+    button->setAutoDefault(false);
     return button;
 }
 
