@@ -53,6 +53,7 @@ void saveWindow(QWidget* window, const QString& dir, const QString& name) {
 void refdataScreenshots(const QString& dir) {
     const std::unique_ptr<TForm_LongIn> login = loginForPictures();
 
+    TForm_NewXtwh* const opener = Form_NewXtwh;
     TForm_NewXtwh window;
     Form_NewXtwh = &window;
     window.show();
@@ -82,5 +83,5 @@ void refdataScreenshots(const QString& dir) {
         Form_Xgmm = nullptr;
     }
     window.close();
-    Form_NewXtwh = nullptr;
+    Form_NewXtwh = opener;
 }

@@ -223,8 +223,6 @@ TEST_F(NewXtwhExport, XlsOpensInAnInstalledSpreadsheetReader) {
 TEST_F(NewXtwhExport, AFileThatCannotBeWrittenIsReportedAndNoFileAppears) {
     QTemporaryDir dir;
     const QString file = dir.filePath(u"missing/x.txt"_qs);
-    const QString folder = exportThroughDialog(3, QString());
-    Q_UNUSED(folder);
     ui::ScopedModalInterceptor intercept([&](QDialog* window) {
         auto* dialog = qobject_cast<QFileDialog*>(window);
         dialog->selectNameFilter(dialog->nameFilters().value(3));
@@ -236,6 +234,18 @@ TEST_F(NewXtwhExport, AFileThatCannotBeWrittenIsReportedAndNoFileAppears) {
     EXPECT_EQ(m_messages.last().kind, ui::Message::Kind::Error);
     EXPECT_TRUE(m_messages.last().text.contains(u"无法写入导出文件"_qs)) << m_messages.last().text.toStdString();
     EXPECT_FALSE(QFile::exists(file));
+}
+
+TEST_F(NewXtwhExport, AnExportFolderThatCannotBeMadeIsReportedBeforeAnyDialog) {
+    QFile blocker(QDir(m_environment.programFolder()).filePath(u"Export"_qs));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));  // a file where the folder should be
+    blocker.close();
+    ui::ScopedModalInterceptor intercept([](QDialog*) { return int(QDialog::Rejected); });
+    clickButton(m_window->AdvToolBarButton5);
+    EXPECT_EQ(intercept.count(), 0);
+    ASSERT_EQ(m_messages.count(), 1);
+    EXPECT_EQ(m_messages.last().kind, ui::Message::Kind::Error);
+    EXPECT_TRUE(m_messages.last().text.contains(u"无法创建导出文件夹"_qs)) << m_messages.last().text.toStdString();
 }
 
 }  // namespace
