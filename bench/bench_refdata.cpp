@@ -30,7 +30,8 @@ namespace {
 
 constexpr int kCatalogueRows = 20000;
 const QString kDrugNode = QStringLiteral("药品");
-const QStringList kTyping = {u"a"_qs, u"am"_qs, u"amx"_qs, u"amxl"_qs, u"头"_qs, u"头孢"_qs, u"z"_qs, u"zs"_qs};
+const QStringList kTyping = {u"a"_qs,  u"am"_qs,   u"amx"_qs, u"amxl"_qs,
+                             u"头"_qs, u"头孢"_qs, u"z"_qs,   u"zs"_qs};
 
 // One database and one window for the whole run.
 struct Fixture {
@@ -65,7 +66,9 @@ struct Fixture {
         window->Edit51->clear();
         QApplication::processEvents();
     }
-    QString exportFile(const char* extension) const { return dir.filePath(u"export."_qs + QLatin1String(extension)); }
+    QString exportFile(const char* extension) const {
+        return dir.filePath(u"export."_qs + QLatin1String(extension));
+    }
 };
 
 Fixture& fixture() {
@@ -114,8 +117,12 @@ void searchKeystrokes(benchmark::State& state, bool timeRepaint) {
     f.window->Edit51->clear();
 }
 
-void BM_SearchKeystroke_Window(benchmark::State& state) { searchKeystrokes(state, false); }
-void BM_SearchKeystroke_WindowRepainted(benchmark::State& state) { searchKeystrokes(state, true); }
+void BM_SearchKeystroke_Window(benchmark::State& state) {
+    searchKeystrokes(state, false);
+}
+void BM_SearchKeystroke_WindowRepainted(benchmark::State& state) {
+    searchKeystrokes(state, true);
+}
 BENCHMARK(BM_SearchKeystroke_Window)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchKeystroke_WindowRepainted)->Unit(benchmark::kMillisecond);
 
@@ -138,8 +145,8 @@ void BM_SearchKeystroke_PlainLoop(benchmark::State& state) {
         int kept = 0;
         for (const Drug& d : drugs)
             kept += d.name.contains(t, Qt::CaseInsensitive) || d.code.startsWith(t, Qt::CaseInsensitive) ||
-                    d.pinyin.startsWith(t, Qt::CaseInsensitive) || d.userCode.startsWith(t, Qt::CaseInsensitive) ||
-                    d.alias.contains(t, Qt::CaseInsensitive);
+                    d.pinyin.startsWith(t, Qt::CaseInsensitive) ||
+                    d.userCode.startsWith(t, Qt::CaseInsensitive) || d.alias.contains(t, Qt::CaseInsensitive);
         benchmark::DoNotOptimize(kept);
     }
 }
@@ -151,10 +158,18 @@ void exportAs(benchmark::State& state, TForm_NewXtwh::ExportFormat format, const
     for (auto _ : state) f.window->exportTo(f.exportFile(extension), format);
 }
 
-void BM_Export_Xls(benchmark::State& state) { exportAs(state, TForm_NewXtwh::ExportFormat::Xls, "xls"); }
-void BM_Export_Html(benchmark::State& state) { exportAs(state, TForm_NewXtwh::ExportFormat::Html, "html"); }
-void BM_Export_Rtf(benchmark::State& state) { exportAs(state, TForm_NewXtwh::ExportFormat::Rtf, "rtf"); }
-void BM_Export_Txt(benchmark::State& state) { exportAs(state, TForm_NewXtwh::ExportFormat::Txt, "txt"); }
+void BM_Export_Xls(benchmark::State& state) {
+    exportAs(state, TForm_NewXtwh::ExportFormat::Xls, "xls");
+}
+void BM_Export_Html(benchmark::State& state) {
+    exportAs(state, TForm_NewXtwh::ExportFormat::Html, "html");
+}
+void BM_Export_Rtf(benchmark::State& state) {
+    exportAs(state, TForm_NewXtwh::ExportFormat::Rtf, "rtf");
+}
+void BM_Export_Txt(benchmark::State& state) {
+    exportAs(state, TForm_NewXtwh::ExportFormat::Txt, "txt");
+}
 BENCHMARK(BM_Export_Xls)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Export_Html)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Export_Rtf)->Unit(benchmark::kMillisecond);

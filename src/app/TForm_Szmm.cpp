@@ -48,10 +48,11 @@ void TForm_Szmm::createControls() {
     AdvToolBar1 = new QToolBar(this);
     AdvToolBar1->setObjectName(QStringLiteral("AdvToolBar1"));
     ui::ToolBar::setUp(AdvToolBar1);
-    AdvToolBarButton1 = ui::ToolBar::addButton(AdvToolBar1, QStringLiteral("AdvToolBarButton1"), QStringLiteral("确定"),
-                                               ui::icon(QStringLiteral("dialog-ok")));
-    AdvToolBarButton3 = ui::ToolBar::addButton(AdvToolBar1, QStringLiteral("AdvToolBarButton3"), QStringLiteral("退出"),
-                                               ui::icon(QStringLiteral("application-exit")));
+    AdvToolBarButton1 = ui::ToolBar::addButton(AdvToolBar1, QStringLiteral("AdvToolBarButton1"),
+                                               QStringLiteral("确定"), ui::icon(QStringLiteral("dialog-ok")));
+    AdvToolBarButton3 =
+        ui::ToolBar::addButton(AdvToolBar1, QStringLiteral("AdvToolBarButton3"), QStringLiteral("退出"),
+                               ui::icon(QStringLiteral("application-exit")));
     layout->addWidget(AdvToolBar1);
 
     auto* form = new QFormLayout;
@@ -69,13 +70,16 @@ void TForm_Szmm::createControls() {
     layout->addLayout(form);
     layout->addStretch();
 
-    connect(AdvToolBarButton1, &QToolButton::clicked, this, ui::guarded([this] { AdvToolBarButton1Click(); }));
-    connect(AdvToolBarButton3, &QToolButton::clicked, this, ui::guarded([this] { AdvToolBarButton3Click(); }));
+    connect(AdvToolBarButton1, &QToolButton::clicked, this,
+            ui::guarded([this] { AdvToolBarButton1Click(); }));
+    connect(AdvToolBarButton3, &QToolButton::clicked, this,
+            ui::guarded([this] { AdvToolBarButton3Click(); }));
 }
 
 void TForm_Szmm::FormCreate() {
     setWindowTitle(QStringLiteral("设置密码"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
     setFixedSize(kClientSize);
 }
 
@@ -97,7 +101,8 @@ void TForm_Szmm::FormShow() {
 void TForm_Szmm::AdvToolBarButton1Click() {
     const QString sql = QStringLiteral("update MZ_User set PassWord=") + db::quote(Edit2->text().trimmed()) +
                         QStringLiteral(" ") + QStringLiteral(" where UserId=") +
-                        db::quote(currentUserValue(QStringLiteral("编号"))) + QStringLiteral(" and UserName=") +
+                        db::quote(currentUserValue(QStringLiteral("编号"))) +
+                        QStringLiteral(" and UserName=") +
                         db::quote(currentUserValue(QStringLiteral("用户名称"))) + QStringLiteral(" ");
     if (db::execute(sql) <= 0) {
         ui::showInfo(QStringLiteral("未找到该用户,密码没有修改！"));
@@ -107,4 +112,6 @@ void TForm_Szmm::AdvToolBarButton1Click() {
     accept();
 }
 
-void TForm_Szmm::AdvToolBarButton3Click() { reject(); }
+void TForm_Szmm::AdvToolBarButton3Click() {
+    reject();
+}

@@ -17,8 +17,8 @@ public:
     QToolBar* AdvToolBar1 = nullptr;
     QToolButton* AdvToolBarButton1 = nullptr;  // "确定"
     QToolButton* AdvToolBarButton3 = nullptr;  // "退出"
-    QLineEdit* Edit1 = nullptr;  // "用户名": the chosen user, read-only
-    QLineEdit* Edit2 = nullptr;  // "密码": the new password
+    QLineEdit* Edit1 = nullptr;                // "用户名": the chosen user, read-only
+    QLineEdit* Edit2 = nullptr;                // "密码": the new password
 
     void FormCreate();
     void FormShow();

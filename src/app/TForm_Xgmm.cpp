@@ -48,10 +48,11 @@ void TForm_Xgmm::createControls() {
     AdvToolBar1 = new QToolBar(this);
     AdvToolBar1->setObjectName(QStringLiteral("AdvToolBar1"));
     ui::ToolBar::setUp(AdvToolBar1);
-    AdvToolBarButton1 = ui::ToolBar::addButton(AdvToolBar1, QStringLiteral("AdvToolBarButton1"), QStringLiteral("确定"),
-                                               ui::icon(QStringLiteral("dialog-ok")));
-    AdvToolBarButton3 = ui::ToolBar::addButton(AdvToolBar1, QStringLiteral("AdvToolBarButton3"), QStringLiteral("退出"),
-                                               ui::icon(QStringLiteral("application-exit")));
+    AdvToolBarButton1 = ui::ToolBar::addButton(AdvToolBar1, QStringLiteral("AdvToolBarButton1"),
+                                               QStringLiteral("确定"), ui::icon(QStringLiteral("dialog-ok")));
+    AdvToolBarButton3 =
+        ui::ToolBar::addButton(AdvToolBar1, QStringLiteral("AdvToolBarButton3"), QStringLiteral("退出"),
+                               ui::icon(QStringLiteral("application-exit")));
     layout->addWidget(AdvToolBar1);
 
     auto* form = new QFormLayout;
@@ -76,8 +77,10 @@ void TForm_Xgmm::createControls() {
     setTabOrder(Edit2, Edit3);
     setTabOrder(Edit3, Edit4);
 
-    connect(AdvToolBarButton1, &QToolButton::clicked, this, ui::guarded([this] { AdvToolBarButton1Click(); }));
-    connect(AdvToolBarButton3, &QToolButton::clicked, this, ui::guarded([this] { AdvToolBarButton3Click(); }));
+    connect(AdvToolBarButton1, &QToolButton::clicked, this,
+            ui::guarded([this] { AdvToolBarButton1Click(); }));
+    connect(AdvToolBarButton3, &QToolButton::clicked, this,
+            ui::guarded([this] { AdvToolBarButton3Click(); }));
     connect(Edit2, &QLineEdit::returnPressed, this, ui::guarded([this] {
                 QChar key(u'\r');
                 Edit2KeyPress(key);
@@ -90,7 +93,8 @@ void TForm_Xgmm::createControls() {
 
 void TForm_Xgmm::FormCreate() {
     setWindowTitle(QStringLiteral("修改密码"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
     setFixedSize(kClientSize);
 }
 
@@ -132,9 +136,11 @@ void TForm_Xgmm::AdvToolBarButton1Click() {
     const auto user = db::openQuery(
         QStringLiteral("SELECT UserId,UserName,Headship,Distinction,PassWord,MedOffice FROM  MZ_User where "
                        "UserName=") +
-        db::quote(Edit1->text()) + QStringLiteral(" and MedOffice=") + db::quote(Edit5->text()) + QStringLiteral(" "));
+        db::quote(Edit1->text()) + QStringLiteral(" and MedOffice=") + db::quote(Edit5->text()) +
+        QStringLiteral(" "));
     user->first();
-    const QString stored = user->isEmpty() ? QString() : user->fieldByName(QStringLiteral("PassWord")).asString().trimmed();
+    const QString stored =
+        user->isEmpty() ? QString() : user->fieldByName(QStringLiteral("PassWord")).asString().trimmed();
     if (stored != Edit2->text().trimmed()) {
         ui::showInfo(QStringLiteral("原密码不正确,请重新录入！"));
         clearPasswords();
@@ -147,9 +153,10 @@ void TForm_Xgmm::AdvToolBarButton1Click() {
         Edit2->setFocus();
         return;
     }
-    const int changed = db::execute(QStringLiteral("update MZ_User set PassWord=") + db::quote(Edit3->text().trimmed()) +
-                                    QStringLiteral(" ") + QStringLiteral(" where UserName=") + db::quote(Edit1->text()) +
-                                    QStringLiteral(" and MedOffice=") + db::quote(Edit5->text()) + QStringLiteral(" "));
+    const int changed =
+        db::execute(QStringLiteral("update MZ_User set PassWord=") + db::quote(Edit3->text().trimmed()) +
+                    QStringLiteral(" ") + QStringLiteral(" where UserName=") + db::quote(Edit1->text()) +
+                    QStringLiteral(" and MedOffice=") + db::quote(Edit5->text()) + QStringLiteral(" "));
     if (changed <= 0) {
         ui::showInfo(QStringLiteral("未找到该用户,密码没有修改！"));
         return;
@@ -158,4 +165,6 @@ void TForm_Xgmm::AdvToolBarButton1Click() {
     accept();
 }
 
-void TForm_Xgmm::AdvToolBarButton3Click() { reject(); }
+void TForm_Xgmm::AdvToolBarButton3Click() {
+    reject();
+}

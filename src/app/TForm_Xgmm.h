@@ -18,11 +18,11 @@ public:
     QToolBar* AdvToolBar1 = nullptr;
     QToolButton* AdvToolBarButton1 = nullptr;  // "确定"
     QToolButton* AdvToolBarButton3 = nullptr;  // "退出"
-    QLineEdit* Edit1 = nullptr;  // "用户名称": the logged-in doctor, read-only
-    QLineEdit* Edit5 = nullptr;  // "用户科室": the logged-in department, read-only
-    QLineEdit* Edit2 = nullptr;  // "原密码"
-    QLineEdit* Edit3 = nullptr;  // "新密码"
-    QLineEdit* Edit4 = nullptr;  // "效验密码": the new password again
+    QLineEdit* Edit1 = nullptr;                // "用户名称": the logged-in doctor, read-only
+    QLineEdit* Edit5 = nullptr;                // "用户科室": the logged-in department, read-only
+    QLineEdit* Edit2 = nullptr;                // "原密码"
+    QLineEdit* Edit3 = nullptr;                // "新密码"
+    QLineEdit* Edit4 = nullptr;                // "效验密码": the new password again
 
     void FormCreate();
     void FormShow();

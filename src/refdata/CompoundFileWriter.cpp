@@ -16,10 +16,16 @@ constexpr int kEntriesPerSector = CompoundFileWriter::kSectorSize / 4;  // 128
 constexpr int kHeaderDifatEntries = 109;
 constexpr int kDirectoryEntrySize = 128;
 
-void put16(QByteArray& bytes, int offset, quint16 value) { qToLittleEndian(value, bytes.data() + offset); }
-void put32(QByteArray& bytes, int offset, quint32 value) { qToLittleEndian(value, bytes.data() + offset); }
+void put16(QByteArray& bytes, int offset, quint16 value) {
+    qToLittleEndian(value, bytes.data() + offset);
+}
+void put32(QByteArray& bytes, int offset, quint32 value) {
+    qToLittleEndian(value, bytes.data() + offset);
+}
 
-int sectorsFor(qint64 size) { return int((size + CompoundFileWriter::kSectorSize - 1) / CompoundFileWriter::kSectorSize); }
+int sectorsFor(qint64 size) {
+    return int((size + CompoundFileWriter::kSectorSize - 1) / CompoundFileWriter::kSectorSize);
+}
 
 // How many FAT and DIFAT sectors a file of `others` further sectors needs: the FAT maps
 // every sector, its own and the DIFAT's included.
@@ -27,9 +33,10 @@ void countAllocationSectors(int others, int& fatSectors, int& difatSectors) {
     fatSectors = 1;
     difatSectors = 0;
     for (;;) {
-        difatSectors = fatSectors > kHeaderDifatEntries
-                           ? (fatSectors - kHeaderDifatEntries + kEntriesPerSector - 2) / (kEntriesPerSector - 1)
-                           : 0;
+        difatSectors =
+            fatSectors > kHeaderDifatEntries
+                ? (fatSectors - kHeaderDifatEntries + kEntriesPerSector - 2) / (kEntriesPerSector - 1)
+                : 0;
         const int total = others + fatSectors + difatSectors;
         if (fatSectors * kEntriesPerSector >= total) return;
         ++fatSectors;
@@ -42,7 +49,7 @@ QByteArray directoryEntry(const QString& name, quint8 type, quint32 child, quint
     for (int i = 0; i < units; ++i) put16(entry, 2 * i, name.at(i).unicode());
     put16(entry, 64, quint16((units + 1) * 2));  // length in bytes with the terminating zero
     entry[66] = char(type);
-    entry[67] = 1;  // black
+    entry[67] = 1;                // black
     put32(entry, 68, kNoStream);  // left sibling
     put32(entry, 72, kNoStream);  // right sibling
     put32(entry, 76, child);

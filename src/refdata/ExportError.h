@@ -9,7 +9,8 @@ namespace refdata {
 // rows do not fit the format); its text is shown to the user as it stands.
 class ExportError : public std::runtime_error {
 public:
-    explicit ExportError(const QString& message) : std::runtime_error(message.toStdString()), m_message(message) {}
+    explicit ExportError(const QString& message)
+        : std::runtime_error(message.toStdString()), m_message(message) {}
     const QString& message() const { return m_message; }
 
 private:

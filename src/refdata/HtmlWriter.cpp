@@ -41,8 +41,8 @@ QByteArray HtmlWriter::build(const ExportTable& table) {
     QString html = QString::fromUtf8(kHead);
     html += QLatin1String("<thead>\r\n<tr>");
     for (int c = 0; c < table.columnCount(); ++c)
-        html += QStringLiteral("<th style=\"width:%1px\">").arg(table.widthOf(c)) + cellHtml(table.titles.at(c)) +
-                QLatin1String("</th>");
+        html += QStringLiteral("<th style=\"width:%1px\">").arg(table.widthOf(c)) +
+                cellHtml(table.titles.at(c)) + QLatin1String("</th>");
     html += QLatin1String("</tr>\r\n</thead>\r\n<tbody>\r\n");
     for (const QStringList& row : table.rows) {
         html += QLatin1String("<tr>");

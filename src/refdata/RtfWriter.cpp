@@ -54,7 +54,9 @@ QString row(const PageLayout& layout, const ExportTable& table, const QStringLis
     QString text = rowDefinition(layout, heading);
     for (int c = 0; c < table.columnCount(); ++c) {
         text += QLatin1String("\\pard\\intbl");
-        text += heading ? QLatin1String("\\qc\\b ") : table.isNumeric(c) ? QLatin1String("\\qr ") : QLatin1String("\\ql ");
+        text += heading              ? QLatin1String("\\qc\\b ")
+                : table.isNumeric(c) ? QLatin1String("\\qr ")
+                                     : QLatin1String("\\ql ");
         text += RtfWriter::escape(cells.value(c));
         text += heading ? QLatin1String("\\b0\\cell\r\n") : QLatin1String("\\cell\r\n");
     }

@@ -181,13 +181,20 @@ QWidget* TForm_NewXtwh::createSearchBar(const QString& name, QLineEdit*& edit) {
 }
 
 void TForm_NewXtwh::connectHandlers() {
-    connect(AdvToolBarButton1, &QToolButton::clicked, this, ui::guarded([this] { AdvToolBarButton1Click(); }));
-    connect(AdvToolBarButton2, &QToolButton::clicked, this, ui::guarded([this] { AdvToolBarButton2Click(); }));
-    connect(AdvToolBarButton3, &QToolButton::clicked, this, ui::guarded([this] { AdvToolBarButton3Click(); }));
-    connect(AdvToolBarButton4, &QToolButton::clicked, this, ui::guarded([this] { AdvToolBarButton4Click(); }));
-    connect(AdvToolBarButton5, &QToolButton::clicked, this, ui::guarded([this] { AdvToolBarButton5Click(); }));
-    connect(AdvToolBarButton7, &QToolButton::clicked, this, ui::guarded([this] { AdvToolBarButton7Click(); }));
-    connect(AdvToolBarButton8, &QToolButton::clicked, this, ui::guarded([this] { AdvToolBarButton8Click(); }));
+    connect(AdvToolBarButton1, &QToolButton::clicked, this,
+            ui::guarded([this] { AdvToolBarButton1Click(); }));
+    connect(AdvToolBarButton2, &QToolButton::clicked, this,
+            ui::guarded([this] { AdvToolBarButton2Click(); }));
+    connect(AdvToolBarButton3, &QToolButton::clicked, this,
+            ui::guarded([this] { AdvToolBarButton3Click(); }));
+    connect(AdvToolBarButton4, &QToolButton::clicked, this,
+            ui::guarded([this] { AdvToolBarButton4Click(); }));
+    connect(AdvToolBarButton5, &QToolButton::clicked, this,
+            ui::guarded([this] { AdvToolBarButton5Click(); }));
+    connect(AdvToolBarButton7, &QToolButton::clicked, this,
+            ui::guarded([this] { AdvToolBarButton7Click(); }));
+    connect(AdvToolBarButton8, &QToolButton::clicked, this,
+            ui::guarded([this] { AdvToolBarButton8Click(); }));
     connect(N4, &QAction::triggered, this, ui::guarded([this] { N4Click(); }));
     connect(TreeView1, &QTreeWidget::itemClicked, this, ui::guarded([this] { TreeView1Click(); }));
     connect(Edit51, &QLineEdit::textChanged, this, ui::guarded([this] { Edit51Change(); }));
@@ -236,9 +243,13 @@ void TForm_NewXtwh::closeEvent(QCloseEvent* event) {
 }
 
 // Pending changes go with the window, without a question.
-void TForm_NewXtwh::FormClose() { ADO_Xtwh->close(); }
+void TForm_NewXtwh::FormClose() {
+    ADO_Xtwh->close();
+}
 
-void TForm_NewXtwh::AdvToolBarButton8Click() { close(); }
+void TForm_NewXtwh::AdvToolBarButton8Click() {
+    close();
+}
 
 void TForm_NewXtwh::keyPressEvent(QKeyEvent* event) {
     // Esc would close the window and drop the changes not yet saved; only "退出" closes it.
@@ -259,4 +270,6 @@ void TForm_NewXtwh::showPicture(bool picture) {
     DataArea->setCurrentWidget(picture ? static_cast<QWidget*>(Image1) : static_cast<QWidget*>(DBGridEh1));
 }
 
-bool TForm_NewXtwh::showsPicture() const { return DataArea->currentWidget() == Image1; }
+bool TForm_NewXtwh::showsPicture() const {
+    return DataArea->currentWidget() == Image1;
+}

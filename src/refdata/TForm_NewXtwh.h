@@ -76,9 +76,9 @@ public:
 
     // ---- controls ----
     QMenuBar* MainMenu1 = nullptr;
-    QMenu* N1 = nullptr;       // "日常业务"
-    QAction* N2 = nullptr;     // "数据清理" (no action)
-    QAction* N4 = nullptr;     // "修改密码"
+    QMenu* N1 = nullptr;    // "日常业务"
+    QAction* N2 = nullptr;  // "数据清理" (no action)
+    QAction* N4 = nullptr;  // "修改密码"
     QToolBar* AdvToolBar1 = nullptr;
     QToolButton* AdvToolBarButton1 = nullptr;  // "增加"
     QToolButton* AdvToolBarButton2 = nullptr;  // "保存"
@@ -87,12 +87,12 @@ public:
     QToolButton* AdvToolBarButton5 = nullptr;  // "导出"
     QToolButton* AdvToolBarButton7 = nullptr;  // "设置密码"
     QToolButton* AdvToolBarButton8 = nullptr;  // "退出"
-    QLineEdit* Edit4 = nullptr;   // "当前选择：", the chosen node's caption
-    QLineEdit* Edit52 = nullptr;  // "表名称"
+    QLineEdit* Edit4 = nullptr;                // "当前选择：", the chosen node's caption
+    QLineEdit* Edit52 = nullptr;               // "表名称"
     QTreeWidget* TreeView1 = nullptr;
-    QWidget* Panel3 = nullptr;    // drug search bar
+    QWidget* Panel3 = nullptr;  // drug search bar
     QLineEdit* Edit51 = nullptr;
-    QWidget* Panel4 = nullptr;    // charge-item search bar
+    QWidget* Panel4 = nullptr;  // charge-item search bar
     QLineEdit* Edit53 = nullptr;
     QStackedWidget* DataArea = nullptr;  // holds the grid and the picture, one shown at a time
     ui::DataGrid* DBGridEh1 = nullptr;

@@ -18,7 +18,8 @@ const int kMeasuredRows = 500;
 const QStringList kUseFlags = {QStringLiteral("启用"), QStringLiteral("停用")};
 const QStringList kPersonTypes = {QStringLiteral("医生"), QStringLiteral("护士"), QStringLiteral("系统"),
                                   QStringLiteral("门诊"), QStringLiteral("查询"), QStringLiteral("质控")};
-const QStringList kDrugCategories = {QStringLiteral("西药"), QStringLiteral("中成药"), QStringLiteral("中草药")};
+const QStringList kDrugCategories = {QStringLiteral("西药"), QStringLiteral("中成药"),
+                                     QStringLiteral("中草药")};
 
 ui::GridColumn* columnNamed(QList<ui::GridColumn>& columns, const QString& title) {
     for (ui::GridColumn& column : columns)
@@ -59,7 +60,8 @@ QString TForm_NewXtwh::userNote() {
         QStringLiteral("   ③“用户名称”列中录入的医生将会在软件登录时在“用户名”框中显示。"),
         QStringLiteral("   ④“科室”列中的数据可以自己维护，也可以先维护科室名称后直接用后面的下拉框中选择。"),
         QStringLiteral("   ⑤“最大未归档人数”指的是此操作员没有及时归档的病人人数，操作员登记时如果"),
-        QStringLiteral("       超过此人数就不能进行入院登记操作，归档后就可以进行登记操作，此数据建议维护为25。"),
+        QStringLiteral(
+            "       超过此人数就不能进行入院登记操作，归档后就可以进行登记操作，此数据建议维护为25。"),
         QStringLiteral("    ") + QString(58, u'='),
         QStringLiteral("“人员类型”当使用电子病历时人员类型选为“医生”"),
         QStringLiteral("           当使用护士工作站时人员类型选为“护士”"),
@@ -96,7 +98,8 @@ QList<ui::GridColumn> TForm_NewXtwh::columnsFor(const Node& node) const {
         setPickList(columns, QStringLiteral("使用标志"), kUseFlags);
     } else if (caption == QStringLiteral("操作员")) {
         setPickList(columns, QStringLiteral("科室"),
-                    wordsOf(QStringLiteral(" select MedOffice  from MZ_MedOffice"), QStringLiteral("MedOffice"), false));
+                    wordsOf(QStringLiteral(" select MedOffice  from MZ_MedOffice"),
+                            QStringLiteral("MedOffice"), false));
         setPickList(columns, QStringLiteral("人员类型"), kPersonTypes);
         setPickList(columns, QStringLiteral("使用标志"), kUseFlags);
     } else if (caption == QStringLiteral("药品")) {
@@ -107,9 +110,10 @@ QList<ui::GridColumn> TForm_NewXtwh::columnsFor(const Node& node) const {
     } else if (caption == QStringLiteral("收费项目")) {
         setAllWidths(columns, 50);
         setWidth(columns, QStringLiteral("收费项目"), 100);
-        setPickList(columns, QStringLiteral("项目大类"),
-                    wordsOf(QStringLiteral("SELECT distinct 收费代码,项目大类 FROM MZ_SFXM order by 收费代码"),
-                            QStringLiteral("项目大类"), true));
+        setPickList(
+            columns, QStringLiteral("项目大类"),
+            wordsOf(QStringLiteral("SELECT distinct 收费代码,项目大类 FROM MZ_SFXM order by 收费代码"),
+                    QStringLiteral("项目大类"), true));
         setPickList(columns, QStringLiteral("医保类型"),
                     wordsOf(QStringLiteral("SELECT distinct 代码,医保类型 FROM MZ_YBLX order by 代码"),
                             QStringLiteral("医保类型"), true));

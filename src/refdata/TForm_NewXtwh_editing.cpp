@@ -62,9 +62,13 @@ void TForm_NewXtwh::DBGridEh1CellClick(int row) {
     AdvToolBarButton7->setEnabled(true);
 }
 
-void TForm_NewXtwh::AdvToolBarButton7Click() { openModal(Form_Szmm, this); }
+void TForm_NewXtwh::AdvToolBarButton7Click() {
+    openModal(Form_Szmm, this);
+}
 
-void TForm_NewXtwh::N4Click() { openModal(Form_Xgmm, this); }
+void TForm_NewXtwh::N4Click() {
+    openModal(Form_Xgmm, this);
+}
 
 // The system parameters keep their rows: the grid's own row deletion is not offered there.
 bool TForm_NewXtwh::gridKeyDown(QKeyEvent* event) {

@@ -32,16 +32,22 @@ QStringList nameFilters() {
     return filters;
 }
 
-bool isNumericKind(db::ValueKind kind) { return kind == db::ValueKind::Integer || kind == db::ValueKind::Float; }
+bool isNumericKind(db::ValueKind kind) {
+    return kind == db::ValueKind::Integer || kind == db::ValueKind::Float;
+}
 
 }  // namespace
 
 QString TForm_NewXtwh::extensionOf(ExportFormat format) {
     switch (format) {
-        case ExportFormat::Xls: return QStringLiteral("xls");
-        case ExportFormat::Html: return QStringLiteral("html");
-        case ExportFormat::Rtf: return QStringLiteral("rtf");
-        case ExportFormat::Txt: return QStringLiteral("txt");
+        case ExportFormat::Xls:
+            return QStringLiteral("xls");
+        case ExportFormat::Html:
+            return QStringLiteral("html");
+        case ExportFormat::Rtf:
+            return QStringLiteral("rtf");
+        case ExportFormat::Txt:
+            return QStringLiteral("txt");
     }
     return {};
 }
@@ -59,7 +65,8 @@ QString TForm_NewXtwh::proposedExportName(const QDate& date) {
 void TForm_NewXtwh::AdvToolBarButton5Click() {
     const QString folder = platform::Paths::exportFolder();
     if (!QDir().mkpath(folder))
-        throw refdata::ExportError(QStringLiteral("无法创建导出文件夹 %1").arg(QDir::toNativeSeparators(folder)));
+        throw refdata::ExportError(
+            QStringLiteral("无法创建导出文件夹 %1").arg(QDir::toNativeSeparators(folder)));
     if (!SaveDialog1) {
         SaveDialog1 = new QFileDialog(this);
         SaveDialog1->setObjectName(QStringLiteral("SaveDialog1"));
@@ -108,9 +115,17 @@ refdata::ExportTable TForm_NewXtwh::exportTable() const {
 void TForm_NewXtwh::exportTo(const QString& fileName, ExportFormat format) const {
     const refdata::ExportTable table = exportTable();
     switch (format) {
-        case ExportFormat::Xls: refdata::XlsWriter::write(table, fileName); break;
-        case ExportFormat::Html: refdata::HtmlWriter::write(table, fileName); break;
-        case ExportFormat::Rtf: refdata::RtfWriter::write(table, fileName); break;
-        case ExportFormat::Txt: refdata::TextWriter::write(table, fileName); break;
+        case ExportFormat::Xls:
+            refdata::XlsWriter::write(table, fileName);
+            break;
+        case ExportFormat::Html:
+            refdata::HtmlWriter::write(table, fileName);
+            break;
+        case ExportFormat::Rtf:
+            refdata::RtfWriter::write(table, fileName);
+            break;
+        case ExportFormat::Txt:
+            refdata::TextWriter::write(table, fileName);
+            break;
     }
 }

@@ -19,7 +19,8 @@
 namespace {
 
 void chooseNode(TForm_NewXtwh& window, const QString& caption) {
-    const QList<QTreeWidgetItem*> items = window.TreeView1->findItems(caption, Qt::MatchExactly | Qt::MatchRecursive);
+    const QList<QTreeWidgetItem*> items =
+        window.TreeView1->findItems(caption, Qt::MatchExactly | Qt::MatchRecursive);
     if (items.isEmpty()) return;
     window.TreeView1->setCurrentItem(items.constFirst());
     window.TreeView1Click();
@@ -33,8 +34,9 @@ std::unique_ptr<TForm_LongIn> loginForPictures() {
     auto login = std::make_unique<TForm_LongIn>();
     db::Connection::shared().setConnectionString(connection);
     ui::guard([&] {
-        const auto doctor = db::openQuery(QStringLiteral(
-            "SELECT UserName,MedOffice FROM MZ_User where DocNurseType='医生' and UseFlag='启用' order by UserId"));
+        const auto doctor =
+            db::openQuery(QStringLiteral("SELECT UserName,MedOffice FROM MZ_User where DocNurseType='医生' "
+                                         "and UseFlag='启用' order by UserId"));
         doctor->first();
         if (doctor->isEmpty()) return;
         login->ComboBox1->addItem(doctor->fieldByName(QStringLiteral("MedOffice")).asString());

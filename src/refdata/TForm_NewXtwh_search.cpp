@@ -12,25 +12,30 @@ namespace {
 // with it. The text is carried as a filter literal, so an apostrophe matches itself.
 QString drugFilter(const QString& text) {
     const QString t = db::quoteFilter(text);
-    return QStringLiteral("药品名称 LIKE '%") + t + QStringLiteral("%'") + QStringLiteral(" or 代码 LIKE '") + t +
-           QStringLiteral("%'") + QStringLiteral(" or 拼音码 LIKE '") + t + QStringLiteral("%'") +
-           QStringLiteral(" or 自定义码 LIKE '") + t + QStringLiteral("%'") + QStringLiteral(" or 药品别名 LIKE '%") +
-           t + QStringLiteral("%'");
+    return QStringLiteral("药品名称 LIKE '%") + t + QStringLiteral("%'") + QStringLiteral(" or 代码 LIKE '") +
+           t + QStringLiteral("%'") + QStringLiteral(" or 拼音码 LIKE '") + t + QStringLiteral("%'") +
+           QStringLiteral(" or 自定义码 LIKE '") + t + QStringLiteral("%'") +
+           QStringLiteral(" or 药品别名 LIKE '%") + t + QStringLiteral("%'");
 }
 
 // Charge items whose name or code contains the text, or whose pinyin or user code begins with it.
 QString chargeItemFilter(const QString& text) {
     const QString t = db::quoteFilter(text);
-    return QStringLiteral("收费项目 LIKE '%") + t + QStringLiteral("%'  ") + QStringLiteral(" or 拼音码 LIKE '") + t +
-           QStringLiteral("%'  ") + QStringLiteral(" or 自定义码 LIKE '") + t + QStringLiteral("%'  ") +
+    return QStringLiteral("收费项目 LIKE '%") + t + QStringLiteral("%'  ") +
+           QStringLiteral(" or 拼音码 LIKE '") + t + QStringLiteral("%'  ") +
+           QStringLiteral(" or 自定义码 LIKE '") + t + QStringLiteral("%'  ") +
            QStringLiteral(" or 收费代码 LIKE '%") + t + QStringLiteral("%' ");
 }
 
 }  // namespace
 
-void TForm_NewXtwh::Edit51Change() { search(Edit51, drugFilter); }
+void TForm_NewXtwh::Edit51Change() {
+    search(Edit51, drugFilter);
+}
 
-void TForm_NewXtwh::Edit53Change() { search(Edit53, chargeItemFilter); }
+void TForm_NewXtwh::Edit53Change() {
+    search(Edit53, chargeItemFilter);
+}
 
 // Blanks alone switch the filter off and empty the box; any other text, untrimmed, filters.
 void TForm_NewXtwh::search(QLineEdit* edit, QString (*filterOf)(const QString&)) {

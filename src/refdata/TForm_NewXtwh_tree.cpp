@@ -1,11 +1,11 @@
 // The tree of tables and what a click on one of its nodes shows.
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QToolButton>
-#include <QTreeWidget>
-#include <QGroupBox>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
+#include <QToolButton>
+#include <QTreeWidget>
 
 #include "db/DataSet.h"
 #include "refdata/TForm_NewXtwh.h"
@@ -27,8 +27,8 @@ const QList<QPair<QString, QStringList>>& treeLayout() {
         {QStringLiteral("医保类型"), {}},
         {QStringLiteral("合疗类型"), {}},
         {kDrugGroup,
-         {QStringLiteral("药品"), QStringLiteral("进货包装"), QStringLiteral("零售单位"), QStringLiteral("剂量单位"),
-          QStringLiteral("药品大类"), QStringLiteral("剂型")}},
+         {QStringLiteral("药品"), QStringLiteral("进货包装"), QStringLiteral("零售单位"),
+          QStringLiteral("剂量单位"), QStringLiteral("药品大类"), QStringLiteral("剂型")}},
         {kChargeGroup, {QStringLiteral("收费项目"), QStringLiteral("项目大类")}},
         {QStringLiteral("用药方式"), {}},
         {QStringLiteral("执行频率"), {}},
@@ -54,21 +54,24 @@ QIcon nodeIcon() {
 const QList<TForm_NewXtwh::Node>& TForm_NewXtwh::nodes() {
     static const QList<Node> table = {
         {QStringLiteral("科室"), QStringLiteral("MZ_MedOffice"),
-         QStringLiteral("SELECT DM as 代码,PYM as 拼音码,ZDYM as 自定义码, MedOffice as 科室,UseFlag as 使用标志 "
-                        "FROM MZ_MedOffice"),
+         QStringLiteral(
+             "SELECT DM as 代码,PYM as 拼音码,ZDYM as 自定义码, MedOffice as 科室,UseFlag as 使用标志 "
+             "FROM MZ_MedOffice"),
          0},
         {QStringLiteral("操作员"), QStringLiteral("MZ_User"),
-         QStringLiteral("SELECT UserId as 编号,UserName as 用户名称,Headship as 职称,Distinction as 级别,MedOffice "
-                        "as 科室,MaxNumber as 最大未归档人数,DocNurseType AS 人员类型,UseFlag as 使用标志 FROM "
-                        "MZ_User where UserName <>'Manager'  "),
+         QStringLiteral(
+             "SELECT UserId as 编号,UserName as 用户名称,Headship as 职称,Distinction as 级别,MedOffice "
+             "as 科室,MaxNumber as 最大未归档人数,DocNurseType AS 人员类型,UseFlag as 使用标志 FROM "
+             "MZ_User where UserName <>'Manager'  "),
          0},
         {QStringLiteral("医保类型"), QStringLiteral("MZ_YBLX"),
          QStringLiteral("SELECT 代码,医保类型 FROM MZ_YBLX order by 代码"), 0},
         {QStringLiteral("合疗类型"), QStringLiteral("MZ_HLLX"),
          QStringLiteral("SELECT 代码,合疗类型 FROM MZ_HLLX order by 代码"), 0},
         {QStringLiteral("药品"), QStringLiteral("MZ_MZYF"),
-         QStringLiteral("SELECT DM 代码,PYM 拼音码,ZDYM 自定义码,YPMC 药品名称,YPBM 药品别名,GG 规格,JLDW "
-                        "剂量单位,LSDW 零售单位, GRDJ 购入单价,LSDJ 零售单价,YPFL 药品分类   FROM MZ_MZYF order by DM"),
+         QStringLiteral(
+             "SELECT DM 代码,PYM 拼音码,ZDYM 自定义码,YPMC 药品名称,YPBM 药品别名,GG 规格,JLDW "
+             "剂量单位,LSDW 零售单位, GRDJ 购入单价,LSDJ 零售单价,YPFL 药品分类   FROM MZ_MZYF order by DM"),
          3},
         {QStringLiteral("进货包装"), QStringLiteral("MZ_BZ"),
          QStringLiteral("SELECT 代码,进货包装 FROM MZ_BZ order by 代码"), 0},
@@ -78,11 +81,12 @@ const QList<TForm_NewXtwh::Node>& TForm_NewXtwh::nodes() {
          QStringLiteral("SELECT 代码,剂量单位 FROM MZ_JLDW order by 代码"), 0},
         {QStringLiteral("药品大类"), QStringLiteral("MZ_YPDL"),
          QStringLiteral("SELECT 代码,药品大类 FROM MZ_YPDL order by 代码"), 0},
-        {QStringLiteral("剂型"), QStringLiteral("MZ_JX"), QStringLiteral("SELECT 代码,剂型 FROM MZ_JX order by 代码"),
-         0},
+        {QStringLiteral("剂型"), QStringLiteral("MZ_JX"),
+         QStringLiteral("SELECT 代码,剂型 FROM MZ_JX order by 代码"), 0},
         {QStringLiteral("收费项目"), QStringLiteral("MZ_SFXM"),
-         QStringLiteral("SELECT 收费代码,拼音码,自定义码,项目大类,收费项目,单位,单价,使用标志,医保类型,合疗类型,"
-                        "说明1,说明2,说明3  FROM MZ_SFXM order by 收费代码"),
+         QStringLiteral(
+             "SELECT 收费代码,拼音码,自定义码,项目大类,收费项目,单位,单价,使用标志,医保类型,合疗类型,"
+             "说明1,说明2,说明3  FROM MZ_SFXM order by 收费代码"),
          4},
         {QStringLiteral("项目大类"), QStringLiteral("MZ_XMDL"),
          QStringLiteral("SELECT 代码,项目大类 FROM MZ_XMDL order by 代码"), 0},
@@ -102,7 +106,9 @@ const TForm_NewXtwh::Node* TForm_NewXtwh::nodeOf(const QString& caption) {
     return nullptr;
 }
 
-bool TForm_NewXtwh::isGroupNode(const QString& caption) { return caption == kDrugGroup || caption == kChargeGroup; }
+bool TForm_NewXtwh::isGroupNode(const QString& caption) {
+    return caption == kDrugGroup || caption == kChargeGroup;
+}
 
 void TForm_NewXtwh::createTree() {
     TreeView1 = new QTreeWidget(this);
@@ -183,4 +189,6 @@ void TForm_NewXtwh::openNode(const Node& node) {
     }
 }
 
-bool TForm_NewXtwh::isSystemTable() const { return Edit15->text() == kSystemNode; }
+bool TForm_NewXtwh::isSystemTable() const {
+    return Edit15->text() == kSystemNode;
+}

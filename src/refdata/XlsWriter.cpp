@@ -3,9 +3,9 @@
 #include <QHash>
 #include <QLocale>
 #include <QtEndian>
-#include <cstring>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "refdata/CompoundFileWriter.h"
@@ -113,7 +113,9 @@ QByteArray xf(quint16 fontIndex, bool style, quint8 usedGroups) {
     return b.data();
 }
 
-QByteArray normalStyle() { return Bytes().u16(0x8000).u8(0).u8(0xFF).data(); }
+QByteArray normalStyle() {
+    return Bytes().u16(0x8000).u8(0).u8(0xFF).data();
+}
 
 QByteArray dimensions(quint32 rows, quint16 columns) {
     return Bytes().u32(0).u32(rows).u16(0).u16(columns).u16(0).data();
@@ -122,7 +124,14 @@ QByteArray dimensions(quint32 rows, quint16 columns) {
 // Column width in 1/256 of the width of the digit zero (about 7 pixels), from pixels.
 QByteArray colInfo(int column, int pixels) {
     const int width = std::clamp((std::max(pixels, 8) + 7) * 256 / 7, 256, 255 * 256);
-    return Bytes().u16(quint16(column)).u16(quint16(column)).u16(quint16(width)).u16(kCellXf).u16(0).u16(0).data();
+    return Bytes()
+        .u16(quint16(column))
+        .u16(quint16(column))
+        .u16(quint16(width))
+        .u16(kCellXf)
+        .u16(0)
+        .u16(0)
+        .data();
 }
 
 QByteArray window2(bool selected) {
@@ -284,7 +293,9 @@ QByteArray boundSheet(quint32 offset, const QString& name) {
     return b.data();
 }
 
-QString sheetName(int index) { return QStringLiteral("Sheet%1").arg(index + 1); }
+QString sheetName(int index) {
+    return QStringLiteral("Sheet%1").arg(index + 1);
+}
 
 }  // namespace
 
@@ -300,7 +311,8 @@ QByteArray XlsWriter::workbookStream(const ExportTable& table) {
     std::vector<QByteArray> sheets;
     for (int s = 0; s < sheetCount; ++s) {
         const size_t first = size_t(s) * kRowsPerSheet;
-        sheets.push_back(worksheet(table, first, std::min<size_t>(kRowsPerSheet, rows - first), strings, s == 0));
+        sheets.push_back(
+            worksheet(table, first, std::min<size_t>(kRowsPerSheet, rows - first), strings, s == 0));
     }
 
     const QByteArray prefix = globalsPrefix();

@@ -116,7 +116,8 @@ TEST_F(NewXtwhEditing, ARowChangedOnAnotherWorkstationFailsTheSaveAndKeepsTheHel
     clickButton(m_window->AdvToolBarButton2);
     ASSERT_EQ(m_messages.count(), 1);
     EXPECT_EQ(m_messages.last().kind, ui::Message::Kind::Error);
-    EXPECT_TRUE(m_messages.last().text.contains(u"已被其他用户修改或删除"_qs)) << m_messages.last().text.toStdString();
+    EXPECT_TRUE(m_messages.last().text.contains(u"已被其他用户修改或删除"_qs))
+        << m_messages.last().text.toStdString();
     EXPECT_FALSE(m_messages.texts().contains(u"数据保存成功!"_qs));
     EXPECT_TRUE(set().hasPendingChanges());
     EXPECT_EQ(column(u"用药方式"_qs), (QStringList{u"含服"_qs, u"静注"_qs}));

@@ -91,8 +91,8 @@ TEST_F(NewXtwhExport, DialogOpensInTheExportFolderWithTheProposedNameAndFourType
     EXPECT_TRUE(QDir(exportFolder).exists());
     EXPECT_EQ(QDir(folder).canonicalPath(), QDir(exportFolder).canonicalPath());
     EXPECT_EQ(m_offeredName, TForm_NewXtwh::proposedExportName(QDate::currentDate()));
-    EXPECT_EQ(m_offeredFilters,
-              (QStringList{u".xls (*.xls)"_qs, u".html (*.html)"_qs, u".rtf (*.rtf)"_qs, u".txt (*.txt)"_qs}));
+    EXPECT_EQ(m_offeredFilters, (QStringList{u".xls (*.xls)"_qs, u".html (*.html)"_qs, u".rtf (*.rtf)"_qs,
+                                             u".txt (*.txt)"_qs}));
     // Cancelled: nothing written, nothing said.
     EXPECT_TRUE(QDir(exportFolder).entryList(QDir::Files).isEmpty());
     EXPECT_TRUE(m_messages.isEmpty());
@@ -191,7 +191,8 @@ TEST_F(NewXtwhExport, XlsHoldsTheTitlesAndEveryRowWithNumbersAsNumbers) {
     const XlsSheet& sheet = book.sheets.first();
     EXPECT_EQ(sheet.row(0), titles());
     EXPECT_EQ(sheet.rowCount(), 4);
-    EXPECT_EQ(sheet.row(1).mid(0, 5), (QStringList{u"A01"_qs, u"AMXL"_qs, u"1"_qs, u"阿莫西林胶囊"_qs, u"阿莫仙"_qs}));
+    EXPECT_EQ(sheet.row(1).mid(0, 5),
+              (QStringList{u"A01"_qs, u"AMXL"_qs, u"1"_qs, u"阿莫西林胶囊"_qs, u"阿莫仙"_qs}));
     EXPECT_EQ(sheet.text(2, 3), u"布洛芬<缓释>&胶囊"_qs);
     const int price = int(titles().indexOf(u"零售单价"_qs));
     EXPECT_EQ(sheet.cells.at({1, price}), QVariant(12.5));
@@ -212,7 +213,8 @@ TEST_F(NewXtwhExport, XlsOpensInAnInstalledSpreadsheetReader) {
     reader.start(ssconvert, {u"--export-type=Gnumeric_stf:stf_csv"_qs, file, dir.filePath(u"x.csv"_qs)});
     ASSERT_TRUE(reader.waitForFinished(60000));
     ASSERT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
-    const QStringList lines = QString::fromUtf8(readFile(dir.filePath(u"x.csv"_qs))).split(u'\n', Qt::SkipEmptyParts);
+    const QStringList lines =
+        QString::fromUtf8(readFile(dir.filePath(u"x.csv"_qs))).split(u'\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 4) << lines.join(u'\n').toStdString();
     EXPECT_EQ(lines.at(0), titles().join(u','));
     EXPECT_EQ(lines.at(1), u"A01,AMXL,1,阿莫西林胶囊,阿莫仙,0.25g,g,盒,12.5,12.5,西药"_qs);
@@ -232,7 +234,8 @@ TEST_F(NewXtwhExport, AFileThatCannotBeWrittenIsReportedAndNoFileAppears) {
     clickButton(m_window->AdvToolBarButton5);
     ASSERT_EQ(m_messages.count(), 1);
     EXPECT_EQ(m_messages.last().kind, ui::Message::Kind::Error);
-    EXPECT_TRUE(m_messages.last().text.contains(u"无法写入导出文件"_qs)) << m_messages.last().text.toStdString();
+    EXPECT_TRUE(m_messages.last().text.contains(u"无法写入导出文件"_qs))
+        << m_messages.last().text.toStdString();
     EXPECT_FALSE(QFile::exists(file));
 }
 
@@ -245,7 +248,8 @@ TEST_F(NewXtwhExport, AnExportFolderThatCannotBeMadeIsReportedBeforeAnyDialog) {
     EXPECT_EQ(intercept.count(), 0);
     ASSERT_EQ(m_messages.count(), 1);
     EXPECT_EQ(m_messages.last().kind, ui::Message::Kind::Error);
-    EXPECT_TRUE(m_messages.last().text.contains(u"无法创建导出文件夹"_qs)) << m_messages.last().text.toStdString();
+    EXPECT_TRUE(m_messages.last().text.contains(u"无法创建导出文件夹"_qs))
+        << m_messages.last().text.toStdString();
 }
 
 }  // namespace

@@ -61,16 +61,16 @@ TEST_F(NewXtwhNodes, TreeHoldsTheNineTopNodesAndTheTwoGroupsInOrder) {
     const QTreeWidget* tree = m_window->TreeView1;
     QStringList top;
     for (int i = 0; i < tree->topLevelItemCount(); ++i) top.append(tree->topLevelItem(i)->text(0));
-    EXPECT_EQ(top, (QStringList{u"科室"_qs, u"操作员"_qs, u"医保类型"_qs, u"合疗类型"_qs, u"药品项目"_qs, u"诊疗项目"_qs,
-                                u"用药方式"_qs, u"执行频率"_qs, u"系统设置"_qs}));
+    EXPECT_EQ(top, (QStringList{u"科室"_qs, u"操作员"_qs, u"医保类型"_qs, u"合疗类型"_qs, u"药品项目"_qs,
+                                u"诊疗项目"_qs, u"用药方式"_qs, u"执行频率"_qs, u"系统设置"_qs}));
     const auto children = [tree](int index) {
         QStringList captions;
         for (int i = 0; i < tree->topLevelItem(index)->childCount(); ++i)
             captions.append(tree->topLevelItem(index)->child(i)->text(0));
         return captions;
     };
-    EXPECT_EQ(children(4), (QStringList{u"药品"_qs, u"进货包装"_qs, u"零售单位"_qs, u"剂量单位"_qs, u"药品大类"_qs,
-                                        u"剂型"_qs}));
+    EXPECT_EQ(children(4), (QStringList{u"药品"_qs, u"进货包装"_qs, u"零售单位"_qs, u"剂量单位"_qs,
+                                        u"药品大类"_qs, u"剂型"_qs}));
     EXPECT_EQ(children(5), (QStringList{u"收费项目"_qs, u"项目大类"_qs}));
     for (int i : {0, 1, 2, 3, 6, 7, 8}) EXPECT_EQ(tree->topLevelItem(i)->childCount(), 0);
     EXPECT_EQ(tree->indentation(), 35);
@@ -88,11 +88,13 @@ TEST_F(NewXtwhNodes, EveryTableNodeShowsItsTableWithItsColumns) {
         bool note = false;
     };
     const QList<Case> cases = {
-        {u"科室"_qs, u"MZ_MedOffice"_qs, {u"代码"_qs, u"拼音码"_qs, u"自定义码"_qs, u"科室"_qs, u"使用标志"_qs}},
+        {u"科室"_qs,
+         u"MZ_MedOffice"_qs,
+         {u"代码"_qs, u"拼音码"_qs, u"自定义码"_qs, u"科室"_qs, u"使用标志"_qs}},
         {u"操作员"_qs,
          u"MZ_User"_qs,
-         {u"编号"_qs, u"用户名称"_qs, u"职称"_qs, u"级别"_qs, u"科室"_qs, u"最大未归档人数"_qs, u"人员类型"_qs,
-          u"使用标志"_qs},
+         {u"编号"_qs, u"用户名称"_qs, u"职称"_qs, u"级别"_qs, u"科室"_qs, u"最大未归档人数"_qs,
+          u"人员类型"_qs, u"使用标志"_qs},
          false,
          false,
          true},
@@ -100,8 +102,8 @@ TEST_F(NewXtwhNodes, EveryTableNodeShowsItsTableWithItsColumns) {
         {u"合疗类型"_qs, u"MZ_HLLX"_qs, {u"代码"_qs, u"合疗类型"_qs}},
         {u"药品"_qs,
          u"MZ_MZYF"_qs,
-         {u"代码"_qs, u"拼音码"_qs, u"自定义码"_qs, u"药品名称"_qs, u"药品别名"_qs, u"规格"_qs, u"剂量单位"_qs,
-          u"零售单位"_qs, u"购入单价"_qs, u"零售单价"_qs, u"药品分类"_qs},
+         {u"代码"_qs, u"拼音码"_qs, u"自定义码"_qs, u"药品名称"_qs, u"药品别名"_qs, u"规格"_qs,
+          u"剂量单位"_qs, u"零售单位"_qs, u"购入单价"_qs, u"零售单价"_qs, u"药品分类"_qs},
          true},
         {u"进货包装"_qs, u"MZ_BZ"_qs, {u"代码"_qs, u"进货包装"_qs}},
         {u"零售单位"_qs, u"MZ_DW"_qs, {u"代码"_qs, u"零售单位"_qs}},
@@ -110,8 +112,8 @@ TEST_F(NewXtwhNodes, EveryTableNodeShowsItsTableWithItsColumns) {
         {u"剂型"_qs, u"MZ_JX"_qs, {u"代码"_qs, u"剂型"_qs}},
         {u"收费项目"_qs,
          u"MZ_SFXM"_qs,
-         {u"收费代码"_qs, u"拼音码"_qs, u"自定义码"_qs, u"项目大类"_qs, u"收费项目"_qs, u"单位"_qs, u"单价"_qs,
-          u"使用标志"_qs, u"医保类型"_qs, u"合疗类型"_qs, u"说明1"_qs, u"说明2"_qs, u"说明3"_qs},
+         {u"收费代码"_qs, u"拼音码"_qs, u"自定义码"_qs, u"项目大类"_qs, u"收费项目"_qs, u"单位"_qs,
+          u"单价"_qs, u"使用标志"_qs, u"医保类型"_qs, u"合疗类型"_qs, u"说明1"_qs, u"说明2"_qs, u"说明3"_qs},
          false,
          true},
         {u"项目大类"_qs, u"MZ_XMDL"_qs, {u"代码"_qs, u"项目大类"_qs}},
@@ -164,7 +166,8 @@ TEST_F(NewXtwhNodes, SystemSettingsLetOnlyTheValueChange) {
     QList<int> widths;
     for (const ui::GridColumn& c : m_window->DBGridEh1->columns()) widths.append(c.width);
     EXPECT_EQ(widths, (QList<int>{53, 100, 100, 150}));
-    for (const QString& title : titles()) EXPECT_EQ(editable(0, title), title == u"值"_qs) << title.toStdString();
+    for (const QString& title : titles())
+        EXPECT_EQ(editable(0, title), title == u"值"_qs) << title.toStdString();
 
     // The grid's own row deletion is not offered on the parameters either.
     clickCell(0, u"类型"_qs);
@@ -175,7 +178,8 @@ TEST_F(NewXtwhNodes, SystemSettingsLetOnlyTheValueChange) {
     m_window->ADO_Xtwh->fieldByName(u"值"_qs).setAsString(u"B5"_qs);
     clickButton(m_window->AdvToolBarButton2);
     EXPECT_EQ(m_messages.texts(), QStringList{u"数据保存成功!"_qs});
-    EXPECT_EQ(m_database.scalar(u"SELECT Parameter FROM MZ_System WHERE Type='打印机'"_qs).toString(), u"B5"_qs);
+    EXPECT_EQ(m_database.scalar(u"SELECT Parameter FROM MZ_System WHERE Type='打印机'"_qs).toString(),
+              u"B5"_qs);
 }
 
 TEST_F(NewXtwhNodes, UserGridNeverShowsManagerAndShowsItsNote) {
@@ -219,9 +223,11 @@ TEST_F(NewXtwhNodes, DrugColumnsAreSeventyWideWithWiderUnitsAndTheCategoryList) 
 }
 
 TEST_F(NewXtwhNodes, ChargeItemColumnsTakeTheirListsFromTheirQueries) {
-    m_database.exec(u"INSERT INTO MZ_SFXM (收费代码, 项目大类, 收费项目) VALUES ('200', ' 化验 ', '血常规')"_qs);
+    m_database.exec(
+        u"INSERT INTO MZ_SFXM (收费代码, 项目大类, 收费项目) VALUES ('200', ' 化验 ', '血常规')"_qs);
     m_database.exec(u"INSERT INTO MZ_SFXM (收费代码, 项目大类, 收费项目) VALUES ('100', '检查', 'B超')"_qs);
-    m_database.exec(u"INSERT INTO MZ_SFXM (收费代码, 项目大类, 收费项目) VALUES ('300', '检查', '心电图')"_qs);
+    m_database.exec(
+        u"INSERT INTO MZ_SFXM (收费代码, 项目大类, 收费项目) VALUES ('300', '检查', '心电图')"_qs);
     m_database.exec(u"INSERT INTO MZ_YBLX (代码, 医保类型) VALUES ('2', '职工医保 ')"_qs);
     m_database.exec(u"INSERT INTO MZ_YBLX (代码, 医保类型) VALUES ('1', '自费')"_qs);
     m_database.exec(u"INSERT INTO MZ_HLLX (代码, 合疗类型) VALUES ('1', '新农合')"_qs);

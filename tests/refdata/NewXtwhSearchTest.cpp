@@ -16,7 +16,7 @@ protected:
         RefdataFixture::SetUp();
         // Each of the first five rows holds "a" where exactly one term of the drug search
         // looks; the others hold it only where no term looks, or not at all.
-        addDrug(u"X01"_qs, u"WSS"_qs, u"01"_qs, u"维生素a软胶囊"_qs, u""_qs);  // name contains
+        addDrug(u"X01"_qs, u"WSS"_qs, u"01"_qs, u"维生素a软胶囊"_qs, u""_qs);   // name contains
         addDrug(u"X02"_qs, u"YGY"_qs, u"02"_qs, u"鱼肝油"_qs, u"浓缩a丸"_qs);   // alias contains
         addDrug(u"A03"_qs, u"TBKW"_qs, u"03"_qs, u"头孢克肟片"_qs, u""_qs);     // code begins
         addDrug(u"X04"_qs, u"AMXL"_qs, u"04"_qs, u"阿莫西林胶囊"_qs, u""_qs);   // pinyin begins
@@ -30,7 +30,8 @@ protected:
         box->setFocus();
         box->clear();
         // One key event per character, Chinese included.
-        for (const QChar c : text) QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        for (const QChar c : text)
+            QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
     }
 };
 
@@ -101,9 +102,9 @@ TEST_F(NewXtwhSearch, AnotherNodeEmptiesTheSearchBoxesAndEndsTheFilter) {
 
 TEST_F(NewXtwhSearch, TwoClicksOnATitleSortAscendingThenDescendingByPinyin) {
     clickNode(u"药品"_qs);
-    const QStringList ascending = {u"阿莫西林胶囊"_qs, u"布洛芬"_qs, u"复方甘草片"_qs, u"开塞露"_qs,
-                                   u"青霉素"_qs,       u"头孢克肟片"_qs, u"维生素a软胶囊"_qs, u"硝苯地平片"_qs,
-                                   u"鱼肝油"_qs};
+    const QStringList ascending = {u"阿莫西林胶囊"_qs,  u"布洛芬"_qs,     u"复方甘草片"_qs,
+                                   u"开塞露"_qs,        u"青霉素"_qs,     u"头孢克肟片"_qs,
+                                   u"维生素a软胶囊"_qs, u"硝苯地平片"_qs, u"鱼肝油"_qs};
     QStringList descending = ascending;
     std::reverse(descending.begin(), descending.end());
 

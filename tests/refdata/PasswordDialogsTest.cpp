@@ -59,18 +59,18 @@ protected:
     }
 
     Outcome changePassword(const QString& old, const QString& fresh, const QString& again) {
-        return confirm<TForm_Xgmm>([this] { m_window->N4->trigger(); },
-                                   [&](TForm_Xgmm& dialog) {
-                                       m_shownName = dialog.Edit1->text();
-                                       m_shownDepartment = dialog.Edit5->text();
-                                       dialog.Edit2->setText(old);
-                                       dialog.Edit3->setText(fresh);
-                                       dialog.Edit4->setText(again);
-                                       m_boxesAfter = [&dialog] {
-                                           return QStringList{dialog.Edit2->text(), dialog.Edit3->text(),
-                                                              dialog.Edit4->text()};
-                                       };
-                                   });
+        return confirm<TForm_Xgmm>(
+            [this] { m_window->N4->trigger(); },
+            [&](TForm_Xgmm& dialog) {
+                m_shownName = dialog.Edit1->text();
+                m_shownDepartment = dialog.Edit5->text();
+                dialog.Edit2->setText(old);
+                dialog.Edit3->setText(fresh);
+                dialog.Edit4->setText(again);
+                m_boxesAfter = [&dialog] {
+                    return QStringList{dialog.Edit2->text(), dialog.Edit3->text(), dialog.Edit4->text()};
+                };
+            });
     }
 
     QString m_shownName;
@@ -147,9 +147,12 @@ TEST_F(PasswordDialogs, ChangePasswordChecksInOrderAndEmptiesTheBoxes) {
         QString stored;
     };
     const QList<Case> cases = {
-        {"old wrong, repetition wrong too", u"x"_qs, u"a"_qs, u"b"_qs, u"原密码不正确,请重新录入！"_qs, false, u"123"_qs},
-        {"old wrong in letter case", u"ABC123"_qs, u"a"_qs, u"a"_qs, u"原密码不正确,请重新录入！"_qs, false, u"123"_qs},
-        {"repetition wrong", u"123"_qs, u"a"_qs, u"b"_qs, u"新密码与效验密码不一致,请重新录入！"_qs, false, u"123"_qs},
+        {"old wrong, repetition wrong too", u"x"_qs, u"a"_qs, u"b"_qs, u"原密码不正确,请重新录入！"_qs, false,
+         u"123"_qs},
+        {"old wrong in letter case", u"ABC123"_qs, u"a"_qs, u"a"_qs, u"原密码不正确,请重新录入！"_qs, false,
+         u"123"_qs},
+        {"repetition wrong", u"123"_qs, u"a"_qs, u"b"_qs, u"新密码与效验密码不一致,请重新录入！"_qs, false,
+         u"123"_qs},
         {"blanks ignored", u" 123 "_qs, u" new "_qs, u"new"_qs, u"密码修改成功！"_qs, true, u"new"_qs},
     };
     addUser(u"1001"_qs, u"张伟"_qs, u"内科"_qs, u"123"_qs);

@@ -35,25 +35,28 @@ void RefdataFixture::SetUp() {
 
 void RefdataFixture::addDrug(const QString& code, const QString& pinyin, const QString& userCode,
                              const QString& name, const QString& alias, double price) {
-    m_database.exec(QStringLiteral("INSERT INTO MZ_MZYF (DM, PYM, ZDYM, YPMC, YPBM, GG, JLDW, LSDW, GRDJ, LSDJ, YPFL) "
-                                   "VALUES (%1, %2, %3, %4, %5, '0.25g', 'g', '盒', %6, %6, '西药')")
-                        .arg(db::quote(code), db::quote(pinyin), db::quote(userCode), db::quote(name), db::quote(alias))
-                        .arg(price));
+    m_database.exec(
+        QStringLiteral("INSERT INTO MZ_MZYF (DM, PYM, ZDYM, YPMC, YPBM, GG, JLDW, LSDW, GRDJ, LSDJ, YPFL) "
+                       "VALUES (%1, %2, %3, %4, %5, '0.25g', 'g', '盒', %6, %6, '西药')")
+            .arg(db::quote(code), db::quote(pinyin), db::quote(userCode), db::quote(name), db::quote(alias))
+            .arg(price));
 }
 
 void RefdataFixture::addUser(const QString& id, const QString& name, const QString& department,
                              const QString& password) {
-    m_database.exec(QStringLiteral("INSERT INTO MZ_User (UserId, UserName, Headship, Distinction, MedOffice, "
-                                   "MaxNumber, DocNurseType, UseFlag, PassWord) VALUES (%1, %2, '主治医师', '3', %3, "
-                                   "25, '医生', '启用', %4)")
-                        .arg(db::quote(id), db::quote(name), db::quote(department), db::quote(password)));
+    m_database.exec(
+        QStringLiteral("INSERT INTO MZ_User (UserId, UserName, Headship, Distinction, MedOffice, "
+                       "MaxNumber, DocNurseType, UseFlag, PassWord) VALUES (%1, %2, '主治医师', '3', %3, "
+                       "25, '医生', '启用', %4)")
+            .arg(db::quote(id), db::quote(name), db::quote(department), db::quote(password)));
 }
 
 void RefdataFixture::addChargeItem(const QString& code, const QString& pinyin, const QString& userCode,
                                    const QString& name) {
-    m_database.exec(QStringLiteral("INSERT INTO MZ_SFXM (收费代码, 拼音码, 自定义码, 项目大类, 收费项目, 单价) "
-                                   "VALUES (%1, %2, %3, '检查', %4, 10)")
-                        .arg(db::quote(code), db::quote(pinyin), db::quote(userCode), db::quote(name)));
+    m_database.exec(
+        QStringLiteral("INSERT INTO MZ_SFXM (收费代码, 拼音码, 自定义码, 项目大类, 收费项目, 单价) "
+                       "VALUES (%1, %2, %3, '检查', %4, 10)")
+            .arg(db::quote(code), db::quote(pinyin), db::quote(userCode), db::quote(name)));
 }
 
 QString RefdataFixture::passwordOf(const QString& id, const QString& name) {
@@ -126,6 +129,8 @@ QStringList RefdataFixture::column(const QString& title) const {
     return texts;
 }
 
-int RefdataFixture::rowCount() const { return m_window->DBGridEh1->model()->rowCount(); }
+int RefdataFixture::rowCount() const {
+    return m_window->DBGridEh1->model()->rowCount();
+}
 
 }  // namespace refdata_test

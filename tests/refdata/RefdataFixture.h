@@ -32,7 +32,8 @@ protected:
     void addDrug(const QString& code, const QString& pinyin, const QString& userCode, const QString& name,
                  const QString& alias, double price = 1);
     void addUser(const QString& id, const QString& name, const QString& department, const QString& password);
-    void addChargeItem(const QString& code, const QString& pinyin, const QString& userCode, const QString& name);
+    void addChargeItem(const QString& code, const QString& pinyin, const QString& userCode,
+                       const QString& name);
     QString passwordOf(const QString& id, const QString& name);
 
     // A login window with the department and doctor in its two boxes.
@@ -60,7 +61,9 @@ protected:
 }  // namespace refdata_test
 
 // Texts in failure messages as text, not as bytes.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
 inline void PrintTo(const QStringList& list, std::ostream* out) {
     *out << '{' << list.join(QStringLiteral(" | ")).toStdString() << '}';
 }

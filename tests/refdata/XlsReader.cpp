@@ -29,12 +29,14 @@ class CompoundFile {
 public:
     explicit CompoundFile(const QByteArray& file) : m_file(file) {
         static const char signature[] = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
-        if (file.size() < 512 || std::memcmp(file.constData(), signature, 8) != 0) throw Malformed("no signature");
+        if (file.size() < 512 || std::memcmp(file.constData(), signature, 8) != 0)
+            throw Malformed("no signature");
         if (u16At(file, 28) != 0xFFFE) throw Malformed("byte order");
         m_sectorSize = 1 << u16At(file, 30);
         const quint32 fatSectors = u32At(file, 44);
         std::vector<quint32> fatLocations;
-        for (int i = 0; i < 109 && fatLocations.size() < fatSectors; ++i) fatLocations.push_back(u32At(file, 76 + 4 * i));
+        for (int i = 0; i < 109 && fatLocations.size() < fatSectors; ++i)
+            fatLocations.push_back(u32At(file, 76 + 4 * i));
         quint32 difat = u32At(file, 68);
         for (quint32 n = u32At(file, 72); n > 0; --n) {
             const qsizetype base = offsetOf(difat);
@@ -199,7 +201,9 @@ XlsSheet readSheet(const QByteArray& stream, qsizetype offset, const QStringList
 
 }  // namespace
 
-int XlsSheet::rowCount() const { return cells.empty() ? 0 : cells.rbegin()->first.first + 1; }
+int XlsSheet::rowCount() const {
+    return cells.empty() ? 0 : cells.rbegin()->first.first + 1;
+}
 
 int XlsSheet::columnCount() const {
     int columns = 0;
@@ -210,7 +214,8 @@ int XlsSheet::columnCount() const {
 QString XlsSheet::text(int row, int column) const {
     const auto it = cells.find({row, column});
     if (it == cells.end()) return {};
-    return it->second.typeId() == QMetaType::Double ? QString::number(it->second.toDouble()) : it->second.toString();
+    return it->second.typeId() == QMetaType::Double ? QString::number(it->second.toDouble())
+                                                    : it->second.toString();
 }
 
 QStringList XlsSheet::row(int row) const {
