@@ -11,7 +11,12 @@
 #include <cstring>
 #include <memory>
 
+#include <QLineEdit>
+
+#include "app/TForm_About.h"
 #include "app/TForm_LongIn.h"
+#include "app/TForm_RegYYMC.h"
+#include "app/TForm_SJKLJPZ.h"
 #include "app/TForm_ZCK.h"
 #include "db/Connection.h"
 #include "platform/Paths.h"
@@ -62,6 +67,7 @@ int Screenshots::run() {
 
     shootLoginWindow();
     shootMainWindow();
+    shootSmallWindows();
 
     ui::setMessageListener({});
     ui::setModalInterceptor({});
@@ -132,6 +138,19 @@ void Screenshots::shootMainWindow() {
     window.N4->popup(window.mapToGlobal(QPoint(60, 20)));
     save(window.N4, u"TForm_ZCK_N4"_qs);
     window.N4->hide();
+}
+
+// The connection settings, hospital name and about windows as they open.
+void Screenshots::shootSmallWindows() {
+    TForm_SJKLJPZ settings;
+    settings.show();
+    settings.Edit1->setText(u"MZCFData"_qs);
+    settings.Edit4->setText(u"192.168.1.10"_qs);
+    save(&settings, u"TForm_SJKLJPZ"_qs);
+    TForm_RegYYMC hospital;
+    save(&hospital, u"TForm_RegYYMC"_qs);
+    TForm_About about;
+    save(&about, u"TForm_About"_qs);
 }
 
 void Screenshots::save(QWidget* window, const QString& name) {

@@ -33,6 +33,7 @@ private:
     bool createDemoDatabase();
     void shootLoginWindow();
     void shootMainWindow();
+    void shootSmallWindows();
     void save(QWidget* window, const QString& name);
     void fail(const QString& text);
 

@@ -20,6 +20,7 @@ namespace {
 
 // The emblem of the upper picture: a red cross on a white disc.
 void paintEmblem(QPainter& p, const QRect& r) {
+    p.fillRect(r, QColor(0xf4, 0xf8, 0xfd));
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(QColor(0x2f, 0x5f, 0x9f), 2));
     p.setBrush(Qt::white);

@@ -1,5 +1,10 @@
 #include "app/Windows.h"
 
+#include "app/TForm_About.h"
+#include "app/TForm_RegYYMC.h"
+#include "app/TForm_SJKLJPZ.h"
+#include "ui/Modal.h"
+
 namespace app {
 
 namespace {
@@ -11,6 +16,17 @@ WindowRequestListener& requestListener() {
 
 void announce(const QString& className) {
     if (requestListener()) requestListener()(className);
+}
+
+// Every window is created anew for each request, known by its global instance while it
+// is open, and shown modally: the opener waits until it closes.
+template <class Window>
+void openModal(Window*& instance, QWidget* parent, const QString& className) {
+    announce(className);
+    Window window(parent);
+    instance = &window;
+    ui::execModal(&window);
+    instance = nullptr;
 }
 
 }  // namespace
@@ -38,16 +54,16 @@ void openReportTemplateWindow(QWidget*) {
     announce(QStringLiteral("TForm_UpdateFrx"));
 }
 
-void openHospitalNameWindow(QWidget*) {
-    announce(QStringLiteral("TForm_RegYYMC"));
+void openHospitalNameWindow(QWidget* parent) {
+    openModal(Form_RegYYMC, parent, QStringLiteral("TForm_RegYYMC"));
 }
 
-void openAboutBox(QWidget*) {
-    announce(QStringLiteral("TForm_About"));
+void openAboutBox(QWidget* parent) {
+    openModal(Form_About, parent, QStringLiteral("TForm_About"));
 }
 
-void openConnectionSettings(QWidget*) {
-    announce(QStringLiteral("TForm_SJKLJPZ"));
+void openConnectionSettings(QWidget* parent) {
+    openModal(Form_SJKLJPZ, parent, QStringLiteral("TForm_SJKLJPZ"));
 }
 
 }  // namespace app

@@ -27,6 +27,9 @@ protected:
     }
     ~MainWindowTest() override { app::setWindowRequestListener({}); }
 
+    // The windows the menu opens close again at once.
+    ui::ScopedModalInterceptor m_closeOpened{[](QDialog*) { return 0; }};
+
     // The main window as the login shows it: maximised, over the hidden login window.
     TForm_ZCK& openMainWindow() {
         createLogin();
