@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
@@ -11,12 +12,15 @@
 #include <cstring>
 #include <memory>
 
+#include <QFileInfo>
 #include <QLineEdit>
 
 #include "app/TForm_About.h"
 #include "app/TForm_LongIn.h"
 #include "app/TForm_RegYYMC.h"
 #include "app/TForm_SJKLJPZ.h"
+#include "prescription/PrescriptionScreenshot.h"
+#include "refdata/TForm_NewXtwh.h"
 #include "app/TForm_ZCK.h"
 #include "db/Connection.h"
 #include "platform/Paths.h"
@@ -68,6 +72,9 @@ int Screenshots::run() {
     shootLoginWindow();
     shootMainWindow();
     shootSmallWindows();
+    record(prescriptionScreenshot(m_folder), u"TForm_CFLR"_qs);
+    refdataScreenshots(m_folder);
+    for (const char* name : {"TForm_NewXtwh", "TForm_Szmm", "TForm_Xgmm"}) record(m_folder + u'/' + QLatin1String(name) + u".png"_qs, QLatin1String(name));
 
     ui::setMessageListener({});
     ui::setModalInterceptor({});
@@ -151,6 +158,14 @@ void Screenshots::shootSmallWindows() {
     save(&hospital, u"TForm_RegYYMC"_qs);
     TForm_About about;
     save(&about, u"TForm_About"_qs);
+}
+
+// Notes a picture that another part of the program saved (an empty path: it could not).
+void Screenshots::record(const QString& file, const QString& name) {
+    if (!file.isEmpty() && QFileInfo::exists(file))
+        m_saved.append(file);
+    else
+        fail(u"cannot save "_qs + m_folder + u'/' + name + u".png"_qs);
 }
 
 void Screenshots::save(QWidget* window, const QString& name) {

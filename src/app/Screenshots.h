@@ -35,6 +35,7 @@ private:
     void shootMainWindow();
     void shootSmallWindows();
     void save(QWidget* window, const QString& name);
+    void record(const QString& file, const QString& name);
     void fail(const QString& text);
 
     QString m_folder;

@@ -3,6 +3,8 @@
 #include "app/TForm_About.h"
 #include "app/TForm_RegYYMC.h"
 #include "app/TForm_SJKLJPZ.h"
+#include "prescription/TForm_CFLR.h"
+#include "refdata/TForm_NewXtwh.h"
 #include "ui/Modal.h"
 
 namespace app {
@@ -38,12 +40,12 @@ void setWindowRequestListener(WindowRequestListener listener) {
 // The windows themselves come with the parts of the system they belong to; until a window
 // exists its opener only announces the request.
 
-void openPrescriptionWindow(QWidget*) {
-    announce(QStringLiteral("TForm_CFLR"));
+void openPrescriptionWindow(QWidget* parent) {
+    openModal(Form_CFLR, parent, QStringLiteral("TForm_CFLR"));
 }
 
-void openReferenceDataWindow(QWidget*) {
-    announce(QStringLiteral("TForm_NewXtwh"));
+void openReferenceDataWindow(QWidget* parent) {
+    openModal(Form_NewXtwh, parent, QStringLiteral("TForm_NewXtwh"));
 }
 
 void openTemplateWindow(QWidget*) {

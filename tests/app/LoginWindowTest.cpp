@@ -419,11 +419,13 @@ TEST_F(LoginWindowTest, DoubleClickOnTheVersionOpensTheConnectionSettings) {
     TForm_LongIn& window = openLogin();
     QStringList requested;
     app::setWindowRequestListener([&](const QString& name) { requested.append(name); });
+    ui::ScopedModalInterceptor modal([](QDialog*) { return 0; });
     QTest::mouseClick(window.Label1, Qt::LeftButton);
     EXPECT_TRUE(requested.isEmpty()) << "a single click does nothing";
     QTest::mouseDClick(window.Label1, Qt::LeftButton);
     app::setWindowRequestListener({});
     EXPECT_EQ(requested, QStringList{"TForm_SJKLJPZ"});
+    EXPECT_EQ(modal.openedClasses(), QStringList{"TForm_SJKLJPZ"});
 }
 
 TEST_F(LoginWindowTest, TheLowerRightAreaOpensTheLocalUserGuide) {
