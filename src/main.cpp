@@ -1,6 +1,7 @@
 // The program's entry: the application object, then the login window, which sets up the
 // shared connection while it is created and lists the departments when it is shown, then
-// the event loop. `mzcf --screenshots DIR` renders every window to DIR instead.
+// the event loop. `mzcf --screenshots DIR` renders every window to DIR instead;
+// `mzcf --template-store` offers the report template store in the main window's menu.
 #include <QApplication>
 #include <QTimer>
 #include <cstdio>
@@ -8,6 +9,7 @@
 
 #include "app/Screenshots.h"
 #include "app/TForm_LongIn.h"
+#include "app/Windows.h"
 #include "ui/Application.h"
 
 int main(int argc, char** argv) {
@@ -25,6 +27,7 @@ int main(int argc, char** argv) {
         return app::Screenshots(screenshotFolder).run();
     }
 
+    app::setTemplateStoreOffered(QApplication::arguments().contains(QStringLiteral("--template-store")));
     const std::unique_ptr<TForm_LongIn> login = std::make_unique<TForm_LongIn>();
     login->show();
 

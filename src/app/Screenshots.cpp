@@ -19,7 +19,9 @@
 #include "app/TForm_LongIn.h"
 #include "app/TForm_RegYYMC.h"
 #include "app/TForm_SJKLJPZ.h"
+#include "db/DataSet.h"
 #include "prescription/PrescriptionScreenshot.h"
+#include "printing/TForm_UpdateFrx.h"
 #include "refdata/TForm_NewXtwh.h"
 #include "app/TForm_ZCK.h"
 #include "db/Connection.h"
@@ -147,7 +149,7 @@ void Screenshots::shootMainWindow() {
     window.N4->hide();
 }
 
-// The connection settings, hospital name and about windows as they open.
+// The connection settings, hospital name, about and template store windows as they open.
 void Screenshots::shootSmallWindows() {
     TForm_SJKLJPZ settings;
     settings.show();
@@ -158,6 +160,11 @@ void Screenshots::shootSmallWindows() {
     save(&hospital, u"TForm_RegYYMC"_qs);
     TForm_About about;
     save(&about, u"TForm_About"_qs);
+    TForm_UpdateFrx store;
+    store.show();
+    store.ADOQuery1->first();
+    store.DBGridEh1CellClick();
+    save(&store, u"TForm_UpdateFrx"_qs);
 }
 
 // Notes a picture that another part of the program saved (an empty path: it could not).

@@ -89,7 +89,7 @@ void TForm_ZCK::createMenu() {
     N12->setObjectName(QStringLiteral("N12"));
     // The report template window is not reached from here: its item stays hidden.
     N6 = addItem(N4, QStringLiteral("N6"), QStringLiteral("打印报表设计"));
-    N6->setVisible(false);
+    N6->setVisible(app::templateStoreOffered());
     N13 = addItem(N4, QStringLiteral("N13"), QStringLiteral("注册医院名称"));
 
     N7 = addMenu(QStringLiteral("N7"), QStringLiteral("帮助"));

@@ -3,6 +3,7 @@
 #include "app/TForm_About.h"
 #include "app/TForm_RegYYMC.h"
 #include "app/TForm_SJKLJPZ.h"
+#include "printing/TForm_UpdateFrx.h"
 #include "prescription/TForm_CFLR.h"
 #include "refdata/TForm_NewXtwh.h"
 #include "ui/Modal.h"
@@ -52,9 +53,17 @@ void openTemplateWindow(QWidget*) {
     announce(QStringLiteral("TForm_CFMB"));
 }
 
-void openReportTemplateWindow(QWidget*) {
-    announce(QStringLiteral("TForm_UpdateFrx"));
+void openReportTemplateWindow(QWidget* parent) {
+    openModal(Form_UpdateFrx, parent, QStringLiteral("TForm_UpdateFrx"));
 }
+
+namespace {
+bool g_templateStoreOffered = false;
+}
+
+void setTemplateStoreOffered(bool offered) { g_templateStoreOffered = offered; }
+
+bool templateStoreOffered() { return g_templateStoreOffered; }
 
 void openHospitalNameWindow(QWidget* parent) {
     openModal(Form_RegYYMC, parent, QStringLiteral("TForm_RegYYMC"));

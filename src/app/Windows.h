@@ -21,6 +21,11 @@ void openConnectionSettings(QWidget* parent);    // TForm_SJKLJPZ
 
 // Told the class name of each window asked for, before it is created (for tests, which
 // see here which opener a menu item or button reaches). An empty function removes it.
+// "打印报表设计" in the main window stays hidden unless the program was started with
+// --template-store, for an administrator who replaces the clinic's prescription forms.
+void setTemplateStoreOffered(bool offered);
+bool templateStoreOffered();
+
 using WindowRequestListener = std::function<void(const QString& className)>;
 void setWindowRequestListener(WindowRequestListener listener);
 

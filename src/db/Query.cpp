@@ -9,8 +9,10 @@ std::unique_ptr<DataSet> openQuery(const QString& sql, Connection& connection) {
     return set;
 }
 
-int execute(const QString& sql, Connection& connection) {
-    QSqlQuery query = connection.run(connection.dialect().translate(sql), {}, Connection::Access::Write);
+int execute(const QString& sql, Connection& connection) { return execute(sql, {}, connection); }
+
+int execute(const QString& sql, const QVariantList& params, Connection& connection) {
+    QSqlQuery query = connection.run(connection.dialect().translate(sql), params, Connection::Access::Write);
     const int affected = query.numRowsAffected();
     query.finish();
     return affected;

@@ -14,5 +14,7 @@ std::unique_ptr<DataSet> openQuery(const QString& sql, Connection& connection = 
 
 // Runs an UPDATE, DELETE or INSERT text and returns the number of rows it touched.
 int execute(const QString& sql, Connection& connection = Connection::shared());
+// The same with values bound to its "?" marks, for values too long to write into the text.
+int execute(const QString& sql, const QVariantList& params, Connection& connection = Connection::shared());
 
 }  // namespace db

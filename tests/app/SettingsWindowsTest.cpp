@@ -1,6 +1,7 @@
 // The connection settings dialog, the hospital-name window and the about box.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
@@ -13,6 +14,8 @@
 #include "app/TForm_About.h"
 #include "app/TForm_RegYYMC.h"
 #include "app/TForm_SJKLJPZ.h"
+#include "app/TForm_ZCK.h"
+#include "app/Windows.h"
 #include "db/Connection.h"
 #include "platform/OdbcRegistry.h"
 #include "platform/ProfileFile.h"
@@ -178,6 +181,19 @@ TEST(AboutBox, ClosesOnItsButtonAndOnAClickAnywhere) {
     again.show();
     QTest::mouseClick(&again, Qt::LeftButton, {}, QPoint(300, 300));
     EXPECT_FALSE(again.isVisible());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TemplateStoreOption, StartingWithItOffersTheHiddenMenuItem) {
+    app::setTemplateStoreOffered(true);
+    TForm_ZCK offered;
+    app::setTemplateStoreOffered(false);
+    TForm_ZCK plain;
+    EXPECT_TRUE(offered.N6->isVisible());
+    EXPECT_FALSE(plain.N6->isVisible());
 }
 
 }  // namespace

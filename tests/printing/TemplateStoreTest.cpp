@@ -1,0 +1,164 @@
+// The report template store: listing, replacing, saving to a file, the update flags.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include "db/Base64.h"
+#include "db/Connection.h"
+#include "db/DataSet.h"
+#include "printing/TForm_UpdateFrx.h"
+#include "support/TestDatabase.h"
+#include "ui/MessageLog.h"
+#include "ui/ScopedModalInterceptor.h"
+
+namespace {
+
+class TemplateStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        database.exec(u"INSERT INTO MZ_SysFrxPath (XH, FrxName, Frx, UpdateFlag, Flag) VALUES "
+                      "('1', '门诊中西药处方', '', '否', '1')"_qs);
+        database.exec(u"INSERT INTO MZ_SysFrxPath (XH, FrxName, Frx, UpdateFlag, Flag) VALUES "
+                      "('2', '门诊中草药处方', 'QUJD', '否', '1')"_qs);
+        database.exec(u"INSERT INTO MZ_SysFrxPath (XH, FrxName, Frx, UpdateFlag, Flag) VALUES "
+                      "('3', '旧处方', '', '否', '0')"_qs);
+        db::Connection::shared().setConnectionString(database.connectionString());
+    }
+    void TearDown() override { db::Connection::shared().setConnectionString({}); }
+
+    QString file(const QString& name, const QByteArray& bytes) {
+        const QString path = dir.filePath(name);
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+        return path;
+    }
+    // Chooses a row of the list as a click on it does.
+    static void choose(TForm_UpdateFrx& window, int row) {
+        window.ADOQuery1->setRecNo(row);
+        window.DBGridEh1CellClick();
+    }
+    QString stored(const char* xh) {
+        return database.scalar(u"SELECT Frx FROM MZ_SysFrxPath WHERE XH='"_qs + QLatin1String(xh) + u"'"_qs).toString();
+    }
+
+    test::TestDatabase database;
+    QTemporaryDir dir;
+};
+
+// Answers file dialogs with `path`.
+ui::ModalInterceptor answerFiles(const QString& path) {
+    return [path](QDialog* dialog) {
+        if (auto* files = qobject_cast<QFileDialog*>(dialog)) files->selectFile(path);
+        return int(QDialog::Accepted);
+    };
+}
+
+TEST_F(TemplateStoreTest, ListsOnlyTheFlaggedRowsAndSetsTheUpdateFlagOnEveryRow) {
+    TForm_UpdateFrx window;
+    window.show();
+    EXPECT_EQ(window.ADOQuery1->recordCount(), 2);
+    window.ADVTB5->click();
+    EXPECT_EQ(database.scalar(u"SELECT COUNT(*) FROM MZ_SysFrxPath WHERE UpdateFlag='是'"_qs).toInt(), 3);
+    window.ADVTB6->click();
+    EXPECT_EQ(database.scalar(u"SELECT COUNT(*) FROM MZ_SysFrxPath WHERE UpdateFlag='否'"_qs).toInt(), 3);
+    choose(window, 2);
+    EXPECT_EQ(window.Label3->text(), u"门诊中草药处方"_qs);
+}
+
+TEST_F(TemplateStoreTest, SavingAsksForAFileAndATemplateThenConfirmation) {
+    ui::MessageLog log;
+    TForm_UpdateFrx window;
+    window.show();
+    window.AdvTb2->click();
+    choose(window, 1);
+    window.Edit1->setText(file(u"a.RMF"_qs, "<report/>"));
+    log.answerWith(QMessageBox::Cancel);
+    window.AdvTb2->click();
+    ASSERT_EQ(log.count(), 3);
+    EXPECT_EQ(log.messages()[0].text, u"请点击“打开”选择程序!\r\r\r"_qs);
+    EXPECT_EQ(log.messages()[0].caption, u"系统提示"_qs);
+    EXPECT_EQ(log.messages()[1].text, u"确定要更新吗\r\r    文件名称:门诊中西药处方\r\r"_qs);
+    EXPECT_EQ(log.messages()[2].text, u"门诊中西药处方更新失败!\r\r\r"_qs);
+    EXPECT_EQ(stored("1"), u""_qs);
+}
+
+TEST_F(TemplateStoreTest, ReplacesTheChosenTemplateWithTheFileWhateverItsSize) {
+    ui::MessageLog log;
+    log.answerWith(QMessageBox::Ok);
+    TForm_UpdateFrx window;
+    window.show();
+    QByteArray big;
+    for (int i = 0; i < 300000; ++i) big.append(char('A' + i % 26));
+    {
+        ui::ScopedModalInterceptor files(answerFiles(file(u"big.RMF"_qs, big)));
+        window.AdvTb1->click();
+    }
+    EXPECT_TRUE(window.Edit1->text().endsWith(u"big.RMF"_qs));
+    choose(window, 1);
+    window.AdvTb2->click();
+    EXPECT_EQ(log.last().text, u"门诊中西药处方更新成功!\r\r\r"_qs);
+    EXPECT_EQ(db::base64Decode(stored("1")), big);
+    EXPECT_FALSE(database.scalar(u"SELECT UpdateDate FROM MZ_SysFrxPath WHERE XH='1'"_qs).toString().isEmpty());
+
+    // An empty file is stored as an empty text.
+    window.Edit1->setText(file(u"empty.RMF"_qs, {}));
+    choose(window, 2);
+    window.AdvTb2->click();
+    EXPECT_EQ(stored("2"), u""_qs);
+}
+
+TEST_F(TemplateStoreTest, ANumberThatMatchesNoRowReportsTheFailure) {
+    ui::MessageLog log;
+    log.answerWith(QMessageBox::Ok);
+    TForm_UpdateFrx window;
+    window.show();
+    choose(window, 1);
+    database.exec(u"DELETE FROM MZ_SysFrxPath WHERE XH='1'"_qs);
+    window.Edit1->setText(file(u"a.RMF"_qs, "<report/>"));
+    window.AdvTb2->click();
+    EXPECT_EQ(log.last().text, u"门诊中西药处方更新失败!\r\r\r"_qs);
+}
+
+TEST_F(TemplateStoreTest, SavesAStoredTemplateToAFileAddingTheExtensionOnce) {
+    ui::MessageLog log;
+    TForm_UpdateFrx window;
+    window.show();
+    choose(window, 2);
+    for (const QString& chosen : {u"herbs"_qs, u"again.RMF"_qs}) {
+        ui::ScopedModalInterceptor files(answerFiles(dir.filePath(chosen)));
+        window.N1->trigger();
+    }
+    EXPECT_EQ(log.texts(), (QStringList{u"保存成功！"_qs, u"保存成功！"_qs}));
+    for (const char* written : {"herbs.RMF", "again.RMF"}) {
+        QFile f(dir.filePath(QLatin1String(written)));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << written;
+        EXPECT_EQ(f.readAll(), QByteArray("ABC"));
+    }
+}
+
+TEST_F(TemplateStoreTest, AListThatCannotBeLoadedDisablesOpeningAndSaving) {
+    database.exec(u"DROP TABLE MZ_SysFrxPath"_qs);
+    ui::MessageLog log;
+    TForm_UpdateFrx window;
+    window.show();
+    EXPECT_EQ(log.texts(), QStringList{u"请先点击数据库连接配置进行设置！"_qs});
+    EXPECT_FALSE(window.AdvTb1->isEnabled());
+    EXPECT_FALSE(window.AdvTb2->isEnabled());
+    EXPECT_TRUE(window.AdvTB4->isEnabled());
+}
+
+TEST_F(TemplateStoreTest, DesignOpensTheReportDesigner) {
+    TForm_UpdateFrx window;
+    window.show();
+    ui::ScopedModalInterceptor modal([](QDialog*) { return 0; });
+    window.AdvTB4->click();
+    EXPECT_EQ(modal.openedClasses(), QStringList{u"report::Designer"_qs});
+}
+
+}  // namespace
