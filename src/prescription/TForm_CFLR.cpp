@@ -141,7 +141,7 @@ void TForm_CFLR::connectToolBar() {
     on(ADVTB9, &TForm_CFLR::ADVTB9Click);
     on(ADVTB4, &TForm_CFLR::ADVTB4Click);
     on(ADVTB3, &TForm_CFLR::ADVTB3Click);
-    on(ADVTB12, &TForm_CFLR::ADVTB12MouseUp);
+    connectPrinting();
     on(ADVTB10, &TForm_CFLR::ADVTB10Click);
     on(ADVTB13, &TForm_CFLR::ADVTB13Click);
     on(ADVTB5, &TForm_CFLR::ADVTB5Click);
@@ -245,21 +245,6 @@ void TForm_CFLR::keyPressEvent(QKeyEvent* event) {
 
 // These commands are on the tool bar from the start; what they do is added with the
 // save, print and template functions of the system.
-
-void TForm_CFLR::ADVTB9Click() {}
-
-void TForm_CFLR::ADVTB4Click() {}
-
-void TForm_CFLR::ADVTB3Click() {}
-
-// "打印" drops its menu down under the button.
-void TForm_CFLR::ADVTB12MouseUp() {
-    PopupMenu4->popup(ADVTB12->mapToGlobal(QPoint(0, ADVTB12->height())));
-}
-
-void TForm_CFLR::N8Click() {}
-
-void TForm_CFLR::N9Click() {}
 
 void TForm_CFLR::ADVTB10Click() {}
 

@@ -1,0 +1,75 @@
+#include "printing/BracketMarker.h"
+
+#include <memory>
+
+#include "db/Connection.h"
+#include "db/DataSet.h"
+#include "db/Query.h"
+#include "db/Quote.h"
+
+namespace printing {
+
+namespace {
+
+struct Line {
+    QVariant key;
+    QString group;
+    QString route;
+    QString stored;
+    QString mark;
+};
+
+std::vector<Line> readLines(const QString& number, db::Connection& connection) {
+    const auto set = db::openQuery(u"SELECT XH,MZCFH,MAINFZH,SUBFZH,FZBZ,YYFS FROM MZ_CFXX where MZCFH="_qs +
+                                       db::quote(number) + u" order by MAINFZH,SUBFZH"_qs,
+                                   connection);
+    std::vector<Line> lines;
+    for (set->first(); !set->eof(); set->next()) {
+        lines.push_back({set->fieldByName(u"XH"_qs).value(), set->fieldByName(u"MAINFZH"_qs).asString(),
+                         set->fieldByName(u"YYFS"_qs).asString(), set->fieldByName(u"FZBZ"_qs).asString(), {}});
+    }
+    return lines;
+}
+
+// Gives each line the mark of its place in its group (a run of lines with one group number).
+void computeMarks(std::vector<Line>& lines) {
+    size_t start = 0;
+    while (start < lines.size()) {
+        size_t end = start + 1;
+        while (end < lines.size() && lines[end].group == lines[start].group) ++end;
+        const int count = int(end - start);
+        for (size_t i = start; i < end; ++i) lines[i].mark = BracketMarker::markFor(int(i - start), count, lines[i].route);
+        start = end;
+    }
+}
+
+}  // namespace
+
+QString BracketMarker::markFor(int position, int count, const QString& route) {
+    if (count < 2 || !route.contains(u'注') || !route.contains(u'输')) return {};
+    if (position == 0) return QStringLiteral("┏");
+    if (position == count - 1) return QStringLiteral("┗");
+    return QStringLiteral("┃");
+}
+
+int BracketMarker::mark(const QString& number) {
+    m_connection.begin();
+    try {
+        std::vector<Line> lines = readLines(number, m_connection);
+        computeMarks(lines);
+        // Marks are derived from the lines alone, so two workstations printing the same
+        // prescription write the same values: a plain update by key, without the check
+        // that the row still holds what was read.
+        for (const Line& line : lines) {
+            if (line.mark == line.stored) continue;
+            db::execute(u"UPDATE MZ_CFXX SET FZBZ=? WHERE XH=?"_qs, {line.mark, line.key}, m_connection);
+        }
+        m_connection.commit();
+        return int(lines.size());
+    } catch (...) {
+        m_connection.rollback();
+        throw;
+    }
+}
+
+}  // namespace printing

@@ -1,0 +1,24 @@
+// The herbal form ("门诊中草药处方"): three herbs to a printed row, made in the scratch
+// table MZ_CFXX_PRN.
+#include "db/Connection.h"
+#include "db/DataSet.h"
+#include "printing/HerbalScratch.h"
+#include "printing/PrintMessages.h"
+#include "printing/TForm_PRINT.h"
+#include "report/DefaultTemplates.h"
+#include "ui/Messages.h"
+
+// Touches no bracket mark.
+void TForm_PRINT::printHerbal(bool fromList) {
+    QString number;
+    if (!takeNumber(fromList, number)) return;
+    std::unique_ptr<db::DataSet> rows = printing::HerbalScratch(db::Connection::shared()).fill(number);
+    if (!rows) {
+        ui::showInfo(printing::messages::notSaved());
+        return;
+    }
+    if (!fromList) reloadPrescriptionLines(number);
+    m_rows = std::move(rows);
+    computeTotal(number);
+    printForm(report::DefaultTemplates::herbalName());
+}
