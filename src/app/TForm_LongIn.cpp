@@ -13,6 +13,7 @@
 #include <QWindow>
 
 #include "app/ConnectionSetup.h"
+#include "ui/PasswordEdit.h"
 #include "ui/Application.h"
 #include "ui/Artwork.h"
 #include "ui/ArtworkView.h"
@@ -80,11 +81,7 @@ void TForm_LongIn::createControls() {
     ComboBox2->setInsertPolicy(QComboBox::NoInsert);
     ComboBox2->setCompleter(nullptr);
 
-    Edit1 = new QLineEdit(this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setEchoMode(QLineEdit::Password);
-    // Every character of the password shows as '*' (42), whatever the style's own mask.
-    Edit1->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
+    Edit1 = ui::passwordEdit(this, QStringLiteral("Edit1"));
 
     for (QWidget* input :
          {static_cast<QWidget*>(ComboBox1), static_cast<QWidget*>(ComboBox2), static_cast<QWidget*>(Edit1)})

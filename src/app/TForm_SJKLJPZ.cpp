@@ -17,6 +17,7 @@
 #include "db/Query.h"
 #include "platform/Error.h"
 #include "platform/OdbcRegistry.h"
+#include "ui/PasswordEdit.h"
 #include "ui/Application.h"
 #include "ui/Guard.h"
 #include "ui/Icons.h"
@@ -80,9 +81,8 @@ void TForm_SJKLJPZ::createControls() {
     };
     Edit1 = edit("Edit1", QStringLiteral("数据库名"));
     Edit2 = edit("Edit2", QStringLiteral("登录ID"));
-    Edit3 = edit("Edit3", QStringLiteral("密码"));
-    Edit3->setEchoMode(QLineEdit::Password);
-    Edit3->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
+    Edit3 = ui::passwordEdit(panel, QStringLiteral("Edit3"));
+    form->addRow(QStringLiteral("密码"), Edit3);
     Edit4 = edit("Edit4", QStringLiteral("服务器名"));
     Edit4->installEventFilter(this);
     Edit5 = edit("Edit5", QStringLiteral("描述"), false);

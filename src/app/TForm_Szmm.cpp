@@ -10,6 +10,7 @@
 #include "db/Query.h"
 #include "db/Quote.h"
 #include "refdata/TForm_NewXtwh.h"
+#include "ui/PasswordEdit.h"
 #include "ui/Guard.h"
 #include "ui/Icons.h"
 #include "ui/Messages.h"
@@ -61,10 +62,7 @@ void TForm_Szmm::createControls() {
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setReadOnly(true);
-    Edit2 = new QLineEdit(this);
-    Edit2->setObjectName(QStringLiteral("Edit2"));
-    Edit2->setEchoMode(QLineEdit::Password);
-    Edit2->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
+    Edit2 = ui::passwordEdit(this, QStringLiteral("Edit2"));
     form->addRow(QStringLiteral("用户名"), Edit1);
     form->addRow(QStringLiteral("密码"), Edit2);
     layout->addLayout(form);

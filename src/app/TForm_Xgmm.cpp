@@ -11,6 +11,7 @@
 #include "db/DataSet.h"
 #include "db/Query.h"
 #include "db/Quote.h"
+#include "ui/PasswordEdit.h"
 #include "ui/Guard.h"
 #include "ui/Icons.h"
 #include "ui/Messages.h"
@@ -21,14 +22,6 @@ TForm_Xgmm* Form_Xgmm = nullptr;
 namespace {
 
 const QSize kClientSize(361, 288);
-
-QLineEdit* passwordBox(QWidget* parent, const char* name) {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setEchoMode(QLineEdit::Password);
-    edit->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
-    return edit;
-}
 
 }  // namespace
 
@@ -64,9 +57,9 @@ void TForm_Xgmm::createControls() {
     Edit5 = new QLineEdit(this);
     Edit5->setObjectName(QStringLiteral("Edit5"));
     Edit5->setReadOnly(true);
-    Edit2 = passwordBox(this, "Edit2");
-    Edit3 = passwordBox(this, "Edit3");
-    Edit4 = passwordBox(this, "Edit4");
+    Edit2 = ui::passwordEdit(this, QStringLiteral("Edit2"));
+    Edit3 = ui::passwordEdit(this, QStringLiteral("Edit3"));
+    Edit4 = ui::passwordEdit(this, QStringLiteral("Edit4"));
     form->addRow(QStringLiteral("用户名称"), Edit1);
     form->addRow(QStringLiteral("用户科室"), Edit5);
     form->addRow(QStringLiteral("原密码"), Edit2);

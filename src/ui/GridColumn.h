@@ -13,7 +13,7 @@ struct GridColumn {
     int width = 64;
     bool readOnly = false;
     // Words offered by the cell editor, an editable drop-down; empty for a plain edit.
-    QStringList pickList;
+    QStringList pickList = {};
 };
 
 // The order marker a column title shows.
