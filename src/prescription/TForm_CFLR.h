@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QSet>
 #include <QString>
 
 class QAction;
@@ -271,6 +272,16 @@ private:
     void moveColumnRight(int by);
     QString cellEditorText() const;
     void setLineText(const QString& field, const QString& text);
+
+    // saving: the header stamped into the lines and the patient row, both written in one
+    // transaction, then read back as stored
+    void stampHeader(db::DataSet* set, const QString& stamp);
+    void stampLines(const QString& stamp);
+    void readBackSaved(const QString& number);
+    QSet<qlonglong> m_savedLineKeys;  // keys of the stored lines as last read back
+
+    // browsing: the selected rows of a list copied into ADO_COPY
+    void copySelectedLines(ui::DataGrid* list);
 
     prescription::EventHook* m_headerKeys = nullptr;
     prescription::EventHook* m_applicationEvents = nullptr;

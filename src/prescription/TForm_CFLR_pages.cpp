@@ -148,12 +148,3 @@ void TForm_CFLR::connectPages() {
 // The searches, the copy into the holding set and the print items of the two lists are
 // added with the browsing and printing functions of the system.
 
-void TForm_CFLR::AdvOfficePager1Change() {}
-
-void TForm_CFLR::BitBtn1Click() {}
-
-void TForm_CFLR::BitBtn2Click() {}
-
-void TForm_CFLR::N13Click() {}
-
-void TForm_CFLR::N7Click() {}
