@@ -52,6 +52,7 @@ std::unique_ptr<db::DataSet> HerbalScratch::fill(const QString& number) {
         }
         db::execute(u"DELETE * FROM MZ_CFXX_PRN "_qs, m_connection);
         writeRows(*lines);
+        if (m_beforeReadBack) m_beforeReadBack();
         auto rows = db::openQuery(reportSql(number), m_connection);
         m_connection.commit();
         return rows;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 namespace db {
@@ -28,11 +29,16 @@ public:
 
     static QString reportSql(const QString& number);
 
+    // Runs inside the transaction, after the rows are written and before they are read
+    // back: where another workstation's print would do harm (tests put one there).
+    void setBeforeReadBack(std::function<void()> hook) { m_beforeReadBack = std::move(hook); }
+
 private:
     void lockTable();
     void writeRows(db::DataSet& lines);
 
     db::Connection& m_connection;
+    std::function<void()> m_beforeReadBack;
 };
 
 }  // namespace printing

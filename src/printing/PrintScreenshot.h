@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// For `mzcf --screenshots`: prints a western and a herbal prescription of the demonstration
+// clinic through the print window, on the shared connection's (demonstration) database,
+// and saves the window as DIR/TForm_PRINT.png (western form) and DIR/TForm_PRINT_herbal.png.
+// Returns the files saved; one that could not be saved is missing from the list.
+QStringList printScreenshots(const QString& dir);
