@@ -9,8 +9,12 @@
 
 #include "prescription/EventHook.h"
 #include "prescription/TForm_CFLR.h"
+#include "refdata/TForm_ADDRESS.h"
+#include "refdata/TForm_DIAGNOSIS.h"
+#include "refdata/TForm_HZXXCX.h"
 #include "ui/DataGrid.h"
 #include "ui/Guard.h"
+#include "ui/Modal.h"
 
 namespace {
 
@@ -188,8 +192,30 @@ void TForm_CFLR::Edit7KeyPress(QChar& key) {
 // The pickers write their choice straight into the header of Form_CFLR and close; the
 // window reads nothing back. Each is created afresh on every click.
 
-void TForm_CFLR::Button3Click() {}
+namespace {
 
-void TForm_CFLR::Button1Click() {}
+// Creates the picker, known by its global instance while it is open, and shows it modally.
+template <class Picker>
+void openPicker(Picker*& instance, QWidget* opener) {
+    Picker window(opener);
+    instance = &window;
+    struct Forget {
+        Picker*& instance;
+        ~Forget() { instance = nullptr; }
+    } forget{instance};
+    ui::execModal(&window);
+}
 
-void TForm_CFLR::Button2Click() {}
+}  // namespace
+
+void TForm_CFLR::Button3Click() {
+    openPicker(Form_HZXXCX, this);
+}
+
+void TForm_CFLR::Button1Click() {
+    openPicker(Form_ADDRESS, this);
+}
+
+void TForm_CFLR::Button2Click() {
+    openPicker(Form_DIAGNOSIS, this);
+}
