@@ -246,8 +246,3 @@ void TForm_CFLR::keyPressEvent(QKeyEvent* event) {
 // These commands are on the tool bar from the start; what they do is added with the
 // save, print and template functions of the system.
 
-void TForm_CFLR::ADVTB10Click() {}
-
-void TForm_CFLR::ADVTB13Click() {}
-
-void TForm_CFLR::N4Click() {}

@@ -1,0 +1,234 @@
+// The template window as a whole: construction, showing, the mouse wheel and closing.
+#include "templates/TForm_CFMB.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSplitter>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+#include <cstdlib>
+
+#include "db/DataSet.h"
+#include "db/DataSource.h"
+#include "templates/CheckMarkDelegate.h"
+#include "ui/DataGrid.h"
+#include "ui/Guard.h"
+#include "ui/Icons.h"
+#include "ui/ToolBar.h"
+
+TForm_CFMB* Form_CFMB = nullptr;
+
+namespace {
+
+const QSize kDesignSize(980, 600);
+const int kListWidth = 380;
+const int kWheelNotch = 120;  // one notch of a mouse wheel, in eighths of a degree
+
+}  // namespace
+
+TForm_CFMB::TForm_CFMB(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("Form_CFMB"));
+    setWindowTitle(QStringLiteral("处方模板"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                   Qt::WindowCloseButtonHint);
+    createDataSets();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    createToolBar();
+    layout->addWidget(AdvToolBar2);
+
+    Splitter1 = new QSplitter(Qt::Horizontal, this);
+    Splitter1->setObjectName(QStringLiteral("Splitter1"));
+    Splitter1->setChildrenCollapsible(false);
+    createListPanel();
+    createLineGrid();
+    Splitter1->setStretchFactor(0, 0);
+    Splitter1->setStretchFactor(1, 1);
+    Splitter1->setSizes({kListWidth, kDesignSize.width() - kListWidth});
+    layout->addWidget(Splitter1, 1);
+
+    connectHandlers();
+    resize(kDesignSize);
+    FormCreate();
+}
+
+TForm_CFMB::~TForm_CFMB() {
+    qApp->removeEventFilter(this);
+}
+
+void TForm_CFMB::createDataSets() {
+    auto makeSet = [this](const char* name) {
+        auto* set = new db::DataSet(this);
+        set->setObjectName(QString::fromLatin1(name));
+        return set;
+    };
+    ADO_CFMB = makeSet("ADO_CFMB");
+    ADO_CFMBMX = makeSet("ADO_CFMBMX");
+    DataSource_CFMB = new db::DataSource(ADO_CFMB, this);
+    DataSource_CFMBMX = new db::DataSource(ADO_CFMBMX, this);
+}
+
+void TForm_CFMB::createToolBar() {
+    AdvToolBar2 = new QToolBar(this);
+    AdvToolBar2->setObjectName(QStringLiteral("AdvToolBar2"));
+    ui::ToolBar::setUp(AdvToolBar2);
+    auto add = [this](const char* name, const char* caption, const char* icon, bool visible = true) {
+        return ui::ToolBar::addButton(AdvToolBar2, QString::fromLatin1(name), QString::fromUtf8(caption),
+                                      ui::icon(QString::fromLatin1(icon)), visible);
+    };
+    ADVTB21 = add("ADVTB21", "全选", "edit-select-all");
+    ASVTB22 = add("ASVTB22", "全清", "edit-clear-all");
+    ADVTB4 = add("ADVTB4", "使用模板", "go-jump");
+    ADVTB6 = add("ADVTB6", "浏览", "view-refresh", false);
+    AdvToolBar2->addSeparator();
+    ADVTB2 = add("ADVTB2", "删除", "edit-delete");
+    ADVTB3 = add("ADVTB3", "取消", "edit-undo");
+    ADVTB7 = add("ADVTB7", "保存", "document-save");
+    AdvToolBar2->addSeparator();
+    ADVTB5 = add("ADVTB5", "退出", "application-exit");
+}
+
+void TForm_CFMB::createListPanel() {
+    auto* panel = new QWidget(Splitter1);
+    auto* column = new QVBoxLayout(panel);
+    column->setContentsMargins(4, 4, 0, 4);
+    column->setSpacing(4);
+
+    GroupBox1 = new QGroupBox(QStringLiteral(" 检索"), panel);
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    auto* search = new QHBoxLayout(GroupBox1);
+    Edit1 = new QLineEdit(GroupBox1);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->setPlaceholderText(QStringLiteral("编号、拼音码、名称或自定义码"));
+    RadioButton1 = new QRadioButton(QStringLiteral("自己"), GroupBox1);
+    RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
+    RadioButton1->setChecked(true);
+    RadioButton2 = new QRadioButton(QStringLiteral("全部"), GroupBox1);
+    RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
+    search->addWidget(Edit1, 1);
+    search->addWidget(RadioButton1);
+    search->addWidget(RadioButton2);
+    column->addWidget(GroupBox1);
+
+    DBGrid1 = new ui::DataGrid(panel);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setReadOnly(true);
+    DBGrid1->setRowSelect(true);
+    // The owner column shows HoldOperator, the owner each template was saved for.
+    DBGrid1->setColumns({{QStringLiteral("MBBH"), QStringLiteral("模板编号"), 116},
+                         {QStringLiteral("MBMC"), QStringLiteral("模板名称"), 110},
+                         {QStringLiteral("PYM"), QStringLiteral("拼音码"), 64},
+                         {QStringLiteral("HoldOperator"), QStringLiteral("拥有者"), 64}});
+    column->addWidget(DBGrid1, 1);
+    panel->setMinimumWidth(240);
+}
+
+void TForm_CFMB::createLineGrid() {
+    DBGridEh1 = new ui::DataGrid(Splitter1);
+    DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
+    DBGridEh1->setReadOnly(true);
+    DBGridEh1->setRowSelect(true);
+    DBGridEh1->setColumns({{QStringLiteral("MBXH"), QStringLiteral("序号"), 44},
+                           {QStringLiteral("SELFLAG"), QStringLiteral("选择"), 40},
+                           {QStringLiteral("MBMC"), QStringLiteral("模板名称"), 96},
+                           {QStringLiteral("CFLR"), QStringLiteral("处方内容"), 140},
+                           {QStringLiteral("GG"), QStringLiteral("规格"), 84},
+                           {QStringLiteral("ZXPL"), QStringLiteral("执行频率"), 64},
+                           {QStringLiteral("YYFS"), QStringLiteral("用药方式"), 64},
+                           {QStringLiteral("YCJL"), QStringLiteral("一次剂量"), 64},
+                           {QStringLiteral("JLDW"), QStringLiteral("剂量单位"), 64},
+                           {QStringLiteral("ZYFS"), QStringLiteral("中药副数"), 64},
+                           {QStringLiteral("SL"), QStringLiteral("领用总量"), 64},
+                           {QStringLiteral("SLDW"), QStringLiteral("单位"), 44}});
+    DBGridEh1->setItemDelegateForColumn(DBGridEh1->columnOf(QStringLiteral("SELFLAG")),
+                                        new templates::CheckMarkDelegate(DBGridEh1));
+}
+
+void TForm_CFMB::connectHandlers() {
+    auto on = [this](QToolButton* button, void (TForm_CFMB::*handler)()) {
+        connect(button, &QToolButton::clicked, this, ui::guarded([this, handler] { (this->*handler)(); }));
+    };
+    on(ADVTB21, &TForm_CFMB::ADVTB21Click);
+    on(ASVTB22, &TForm_CFMB::ASVTB22Click);
+    on(ADVTB4, &TForm_CFMB::ADVTB4Click);
+    on(ADVTB6, &TForm_CFMB::ADVTB6Click);
+    on(ADVTB2, &TForm_CFMB::ADVTB2Click);
+    on(ADVTB3, &TForm_CFMB::ADVTB3Click);
+    on(ADVTB7, &TForm_CFMB::ADVTB7Click);
+    on(ADVTB5, &TForm_CFMB::ADVTB5Click);
+    connect(Edit1, &QLineEdit::textChanged, this, ui::guarded([this] { Edit1Change(); }));
+    connect(RadioButton1, &QRadioButton::clicked, this, ui::guarded([this] { RadioButton1Click(); }));
+    connect(RadioButton2, &QRadioButton::clicked, this, ui::guarded([this] { RadioButton2Click(); }));
+    connect(DBGrid1, &ui::DataGrid::cellClicked, this, ui::guarded([this] { DBGrid1CellClick(); }));
+    qApp->installEventFilter(this);
+}
+
+// ---------------------------------------------------------------- window
+
+void TForm_CFMB::FormCreate() {
+    centreOnScreen();
+    ADO_CFMB->setLockType(db::DataSet::LockType::BatchOptimistic);
+    ADO_CFMBMX->setLockType(db::DataSet::LockType::BatchOptimistic);
+}
+
+void TForm_CFMB::centreOnScreen() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    move(area.center() - QPoint(width() / 2, height() / 2));
+}
+
+void TForm_CFMB::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (m_shown) return;
+    m_shown = true;
+    ui::guard([this] { FormShow(); });
+}
+
+void TForm_CFMB::FormShow() {
+    Edit1->clear();
+    ADVTB6Click();
+    ADO_CFMBMX->setLockType(db::DataSet::LockType::BatchOptimistic);
+}
+
+// 退出: changes not stored with 保存 are dropped.
+void TForm_CFMB::ADVTB5Click() {
+    close();
+}
+
+bool TForm_CFMB::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::Wheel) return QDialog::eventFilter(watched, event);
+    bool handled = false;
+    ui::guard([&] { ApplicationEvents1Message(event, handled); });
+    return handled;
+}
+
+void TForm_CFMB::ApplicationEvents1Message(QEvent* event, bool& handled) {
+    if (event->type() != QEvent::Wheel) return;
+    ui::DataGrid* grid = DBGrid1->hasFocus() ? DBGrid1 : DBGridEh1->hasFocus() ? DBGridEh1 : nullptr;
+    if (!grid) return;
+    const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y();
+    if (delta == 0) return;
+    handled = true;
+    // Fine-grained wheels send parts of a notch: a row moves once a whole notch is turned.
+    if ((delta > 0) != (m_wheelRemainder > 0)) m_wheelRemainder = 0;
+    m_wheelRemainder += delta;
+    const int notches = m_wheelRemainder / kWheelNotch;
+    m_wheelRemainder -= notches * kWheelNotch;
+    const int key = notches > 0 ? Qt::Key_Up : Qt::Key_Down;  // turned away from the user: up
+    for (int i = 0; i < std::abs(notches); ++i) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(grid, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+        QApplication::sendEvent(grid, &release);
+    }
+}
