@@ -144,7 +144,3 @@ void TForm_CFLR::connectPages() {
     on(N5, &TForm_CFLR::N5Click);
     on(N10, &TForm_CFLR::N10Click);
 }
-
-// The searches, the copy into the holding set and the print items of the two lists are
-// added with the browsing and printing functions of the system.
-

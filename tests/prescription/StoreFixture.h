@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <memory>
+#include <ostream>
 
 #include "db/Connection.h"
 #include "db/DataSet.h"
@@ -115,3 +116,11 @@ private:
 };
 
 }  // namespace rx_test
+
+// Texts in failure messages as text, not as bytes.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+inline void PrintTo(const QStringList& list, std::ostream* out) {
+    *out << '{' << list.join(QStringLiteral(" | ")).toStdString() << '}';
+}

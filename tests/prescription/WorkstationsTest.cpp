@@ -6,6 +6,7 @@
 #include <barrier>
 #include <thread>
 
+#include "StoreFixture.h"
 #include "db/Connection.h"
 #include "db/DataSet.h"
 #include "db/Error.h"
