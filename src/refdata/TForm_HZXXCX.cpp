@@ -11,6 +11,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <exception>
 
 #include "db/DataSet.h"
@@ -31,6 +32,8 @@ TForm_HZXXCX* Form_HZXXCX = nullptr;
 namespace {
 
 const QString kDateMask = QStringLiteral("9999-99-99 00:00:00;1;_");
+const int kAddressWidth = 185;
+const int kTimeWidth = 93;
 
 // The header boxes a patient row fills, in the order they are filled; the sex follows them.
 struct HeaderValue {
@@ -126,6 +129,12 @@ void TForm_HZXXCX::createGrid() {
     DBGridEh1->setToolTip(QStringLiteral("双击选择"));
     DBGridEh1->setReadOnly(true);
     DBGridEh1->setRowSelect(true);
+    // The save time is shown whole, so that two visits of one day tell apart: its column is
+    // as wide as the text, and the address column gives up what it takes, so that the rows
+    // still fit the window.
+    const int timeWidth = std::max(
+        kTimeWidth, DBGridEh1->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00 00:00:00")) + 12);
+    const int addressWidth = kAddressWidth - (timeWidth - kTimeWidth);
     DBGridEh1->setColumns({
         {QStringLiteral("MZNAME"), QStringLiteral("姓名"), 71, true, {}},
         {QStringLiteral("MZSEX"), QStringLiteral("性别"), 40, true, {}},
@@ -133,9 +142,9 @@ void TForm_HZXXCX::createGrid() {
         {QStringLiteral("MZAGETWO"), QStringLiteral("月"), 38, true, {}},
         {QStringLiteral("MZWEIGHT"), QStringLiteral("体重"), 44, true, {}},
         {QStringLiteral("MZDIAGNOSIS"), QStringLiteral("诊断"), 170, true, {}},
-        {QStringLiteral("MZADDRESS"), QStringLiteral("住址"), 185, true, {}},
+        {QStringLiteral("MZADDRESS"), QStringLiteral("住址"), addressWidth, true, {}},
         {QStringLiteral("MZTEL"), QStringLiteral("电话"), 96, true, {}},
-        {QStringLiteral("CreateDate"), QStringLiteral("日期"), 93, true, {}},
+        {QStringLiteral("CreateDate"), QStringLiteral("日期"), timeWidth, true, {}},
     });
 }
 

@@ -117,12 +117,23 @@ TEST_P(PatientLookup, OpensOnThePrescriptionsOfTheLastSevenDays) {
              {window.ADVTB6, window.ASVTB22, window.ADVTB1, window.ADVTB2, window.ADVTB3, window.ADVTB7})
             EXPECT_FALSE(ui::ToolBar::isButtonVisible(hidden)) << hidden->text().toStdString();
         EXPECT_EQ(window.BitBtn1->text(), u"查询"_qs);
+        // The save time is shown whole; the address column gives up the room it takes.
+        const QList<Column> shown = columnsOf(window.DBGridEh1);
+        ASSERT_EQ(shown.size(), 9);
+        const int timeWidth = shown[8].width;
+        EXPECT_GE(timeWidth, window.DBGridEh1->fontMetrics().horizontalAdvance(u"2024-03-05 14:07:09"_qs) + 8);
         const QList<Column> columns = {
-            {u"MZNAME"_qs, u"姓名"_qs, 71},      {u"MZSEX"_qs, u"性别"_qs, 40},     {u"MZAGEONE"_qs, u"年龄"_qs, 52},
-            {u"MZAGETWO"_qs, u"月"_qs, 38},      {u"MZWEIGHT"_qs, u"体重"_qs, 44},  {u"MZDIAGNOSIS"_qs, u"诊断"_qs, 170},
-            {u"MZADDRESS"_qs, u"住址"_qs, 185},  {u"MZTEL"_qs, u"电话"_qs, 96},     {u"CreateDate"_qs, u"日期"_qs, 93},
+            {u"MZNAME"_qs, u"姓名"_qs, 71},
+            {u"MZSEX"_qs, u"性别"_qs, 40},
+            {u"MZAGEONE"_qs, u"年龄"_qs, 52},
+            {u"MZAGETWO"_qs, u"月"_qs, 38},
+            {u"MZWEIGHT"_qs, u"体重"_qs, 44},
+            {u"MZDIAGNOSIS"_qs, u"诊断"_qs, 170},
+            {u"MZADDRESS"_qs, u"住址"_qs, 185 - (timeWidth - 93)},
+            {u"MZTEL"_qs, u"电话"_qs, 96},
+            {u"CreateDate"_qs, u"日期"_qs, timeWidth},
         };
-        EXPECT_EQ(columnsOf(window.DBGridEh1), columns);
+        EXPECT_EQ(shown, columns);
         EXPECT_TRUE(window.DBGridEh1->isReadOnly());
         EXPECT_TRUE(window.DBGridEh1->rowSelect());
         EXPECT_EQ(window.DBGridEh1->toolTip(), u"双击选择"_qs);
