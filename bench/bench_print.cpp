@@ -52,7 +52,8 @@ struct Fixture {
         // As a save leaves the window: the stored lines, nothing held.
         window->Edit1->setText(u"赵丽"_qs);
         window->Edit14->setText(kNumber);
-        window->ADO_CFLR->setSql(u"SELECT * FROM MZ_CFXX where MZCFH='"_qs + kNumber + u"' ORDER BY MAINFZH,SUBFZH"_qs);
+        window->ADO_CFLR->setSql(u"SELECT * FROM MZ_CFXX where MZCFH='"_qs + kNumber +
+                                 u"' ORDER BY MAINFZH,SUBFZH"_qs);
         window->ADO_CFLR->open();
         window->ADO_PatInf->setSql(u"SELECT * FROM MZ_PatBasInf WHERE MZCFH='"_qs + kNumber + u"'"_qs);
         window->ADO_PatInf->open();
@@ -87,10 +88,14 @@ struct Fixture {
         for (int i = 0; i < kLines; ++i) {
             const bool infusion = i < 20;
             query.prepare(
-                u"INSERT INTO MZ_CFXX (MZCFH, MZNAME, MZSEX, MZAGEONE, MZWEIGHT, MZADDRESS, MZTEL, MZDIAGNOSIS, "
-                "MAINFZH, SUBFZH, CFLR, GG, YYFS, ZXPL, YCJL, JLDW, ZYFS, SL, SLDW, LSDJ, JE, YPFL, FZBZ, MZOffice, "
-                "MainDoctor, Operator, CreateDate) VALUES (?, '赵丽', '女', '32', '55', '解放路88号', '13700001111', "
-                "'社区获得性肺炎', ?, ?, ?, '0.9%*250ml', ?, 'qd', 250, 'ml', 1, 2, '瓶', 3.5, 7, '西药', '', "
+                u"INSERT INTO MZ_CFXX (MZCFH, MZNAME, MZSEX, MZAGEONE, MZWEIGHT, MZADDRESS, MZTEL, "
+                u"MZDIAGNOSIS, "
+                "MAINFZH, SUBFZH, CFLR, GG, YYFS, ZXPL, YCJL, JLDW, ZYFS, SL, SLDW, LSDJ, JE, YPFL, FZBZ, "
+                "MZOffice, "
+                "MainDoctor, Operator, CreateDate) VALUES (?, '赵丽', '女', '32', '55', '解放路88号', "
+                "'13700001111', "
+                "'社区获得性肺炎', ?, ?, ?, '0.9%*250ml', ?, 'qd', 250, 'ml', 1, 2, '瓶', 3.5, 7, '西药', "
+                "'', "
                 "'急诊科', '黄磊', '黄磊', '2026-11-03 09:26:44')"_qs);
             query.addBindValue(kNumber);
             query.addBindValue(infusion ? 1 + i / 2 : i);

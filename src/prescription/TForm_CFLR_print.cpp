@@ -42,9 +42,29 @@ void TForm_CFLR::ADVTB12MouseUp() {
     PopupMenu4->popup(ADVTB12->mapToGlobal(QPoint(0, ADVTB12->height())));
 }
 
-void TForm_CFLR::N11Click() { openPrintWindow(this, QStringLiteral("1")); }  // 浏览处方: 打印中西药处方
-void TForm_CFLR::N12Click() { openPrintWindow(this, QStringLiteral("2")); }  // 浏览处方: 打印中草药处方
-void TForm_CFLR::N5Click() { openPrintWindow(this, QStringLiteral("3")); }   // 历史处方: 打印中西医处方
-void TForm_CFLR::N10Click() { openPrintWindow(this, QStringLiteral("4")); }  // 历史处方: 打印中草药处方
-void TForm_CFLR::N8Click() { openPrintWindow(this, QStringLiteral("5")); }   // 打印: 中西医处方
-void TForm_CFLR::N9Click() { openPrintWindow(this, QStringLiteral("6")); }   // 打印: 中草药处方
+// 浏览处方: 打印中西药处方, 打印中草药处方
+void TForm_CFLR::N11Click() {
+    openPrintWindow(this, QStringLiteral("1"));
+}
+
+void TForm_CFLR::N12Click() {
+    openPrintWindow(this, QStringLiteral("2"));
+}
+
+// 历史处方: 打印中西医处方, 打印中草药处方
+void TForm_CFLR::N5Click() {
+    openPrintWindow(this, QStringLiteral("3"));
+}
+
+void TForm_CFLR::N10Click() {
+    openPrintWindow(this, QStringLiteral("4"));
+}
+
+// 打印: 中西医处方, 中草药处方 (the prescription the window shows)
+void TForm_CFLR::N8Click() {
+    openPrintWindow(this, QStringLiteral("5"));
+}
+
+void TForm_CFLR::N9Click() {
+    openPrintWindow(this, QStringLiteral("6"));
+}

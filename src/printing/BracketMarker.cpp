@@ -25,8 +25,11 @@ std::vector<Line> readLines(const QString& number, db::Connection& connection) {
                                    connection);
     std::vector<Line> lines;
     for (set->first(); !set->eof(); set->next()) {
-        lines.push_back({set->fieldByName(u"XH"_qs).value(), set->fieldByName(u"MAINFZH"_qs).asString(),
-                         set->fieldByName(u"YYFS"_qs).asString(), set->fieldByName(u"FZBZ"_qs).asString(), {}});
+        lines.push_back({set->fieldByName(u"XH"_qs).value(),
+                         set->fieldByName(u"MAINFZH"_qs).asString(),
+                         set->fieldByName(u"YYFS"_qs).asString(),
+                         set->fieldByName(u"FZBZ"_qs).asString(),
+                         {}});
     }
     return lines;
 }
@@ -38,7 +41,8 @@ void computeMarks(std::vector<Line>& lines) {
         size_t end = start + 1;
         while (end < lines.size() && lines[end].group == lines[start].group) ++end;
         const int count = int(end - start);
-        for (size_t i = start; i < end; ++i) lines[i].mark = BracketMarker::markFor(int(i - start), count, lines[i].route);
+        for (size_t i = start; i < end; ++i)
+            lines[i].mark = BracketMarker::markFor(int(i - start), count, lines[i].route);
         start = end;
     }
 }

@@ -75,7 +75,7 @@ void TForm_PRINT::createToolBar() {
     auto add = [this](const char* name, const QString& caption, const char* icon, const QString& hint,
                       bool visible = true) {
         QToolButton* button = ui::ToolBar::addButton(AdvToolBar1, QString::fromLatin1(name), caption,
-                                                      ui::icon(QString::fromLatin1(icon)), visible);
+                                                     ui::icon(QString::fromLatin1(icon)), visible);
         button->setToolTip(hint);
         return button;
     };
@@ -117,7 +117,9 @@ void TForm_PRINT::createActionPanel() {
 }
 
 void TForm_PRINT::connectControls() {
-    auto on = [this](QToolButton* button, auto handler) { connect(button, &QToolButton::clicked, this, ui::guarded(handler)); };
+    auto on = [this](QToolButton* button, auto handler) {
+        connect(button, &QToolButton::clicked, this, ui::guarded(handler));
+    };
     on(AdvTb1, [this] { RMPreview1->zoomToActualSize(); });
     on(AdvTb2, [this] { RMPreview1->zoomToWholePage(); });
     on(AdvTb3, [this] { RMPreview1->zoomToPageWidth(); });
@@ -166,7 +168,8 @@ void TForm_PRINT::FormShow() {
 void TForm_PRINT::loadHospitalName() {
     const auto site = db::openQuery(QStringLiteral("select * from MZ_Register"));
     site->first();
-    HospitalName = site->isEmpty() ? QString() : site->fieldByName(QStringLiteral("HisName")).asString().trimmed();
+    HospitalName =
+        site->isEmpty() ? QString() : site->fieldByName(QStringLiteral("HisName")).asString().trimmed();
 }
 
 void TForm_PRINT::runAction(const QString& mode) {
@@ -184,12 +187,29 @@ void TForm_PRINT::runAction(const QString& mode) {
         Button6Click();
 }
 
-void TForm_PRINT::Button1Click() { printWestern(true); }
-void TForm_PRINT::Button2Click() { printWestern(true); }
-void TForm_PRINT::Button3Click() { printHerbal(true); }
-void TForm_PRINT::Button4Click() { printHerbal(true); }
-void TForm_PRINT::Button5Click() { printWestern(false); }
-void TForm_PRINT::Button6Click() { printHerbal(false); }
+void TForm_PRINT::Button1Click() {
+    printWestern(true);
+}
+
+void TForm_PRINT::Button2Click() {
+    printWestern(true);
+}
+
+void TForm_PRINT::Button3Click() {
+    printHerbal(true);
+}
+
+void TForm_PRINT::Button4Click() {
+    printHerbal(true);
+}
+
+void TForm_PRINT::Button5Click() {
+    printWestern(false);
+}
+
+void TForm_PRINT::Button6Click() {
+    printHerbal(false);
+}
 
 // ---------------------------------------------------------------- tool bar
 

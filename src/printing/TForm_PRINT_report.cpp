@@ -38,9 +38,11 @@ void TForm_PRINT::printForm(const QString& name) {
 // Writes the stored template of that name to its local file, afresh at every print: the
 // file holds the decoded bytes, or nothing when the database has no such template.
 QString TForm_PRINT::fetchTemplate(const QString& name) {
-    const auto stored = db::openQuery(u"select * from  MZ_SysFrxPath  where   FrxName="_qs + db::quote(name) + u" "_qs);
+    const auto stored =
+        db::openQuery(u"select * from  MZ_SysFrxPath  where   FrxName="_qs + db::quote(name) + u" "_qs);
     stored->first();
-    const QString text = stored->isEmpty() ? QString() : stored->fieldByName(QStringLiteral("Frx")).asString();
+    const QString text =
+        stored->isEmpty() ? QString() : stored->fieldByName(QStringLiteral("Frx")).asString();
 
     const QString file = localTemplateFile(name);
     if (QFile::exists(file) && !QFile::remove(file))

@@ -66,10 +66,11 @@ TEST_P(HerbalPrintTest, PutsThreeHerbsOnARowWithTheHeaderOfItsFirstHerb) {
 }
 
 TEST_P(HerbalPrintTest, PrintsEveryCategoryAndTouchesNoBracket) {
-    storePrescription(kNumber, {{1, u"党参"_qs, u"煎服"_qs, u"中草药"_qs},
-                                {1, u"阿莫西林胶囊"_qs, u"静脉输注"_qs, u"西药"_qs},
-                                {1, u"板蓝根颗粒"_qs, u"静脉输注"_qs, u"中成药"_qs},
-                                {1, u"白术"_qs, u"煎服"_qs, u"中草药"_qs}},
+    storePrescription(kNumber,
+                      {{1, u"党参"_qs, u"煎服"_qs, u"中草药"_qs},
+                       {1, u"阿莫西林胶囊"_qs, u"静脉输注"_qs, u"西药"_qs},
+                       {1, u"板蓝根颗粒"_qs, u"静脉输注"_qs, u"中成药"_qs},
+                       {1, u"白术"_qs, u"煎服"_qs, u"中草药"_qs}},
                       u"┃"_qs);
     list(kNumber);
     auto form = print(u"4"_qs);

@@ -20,7 +20,9 @@
 #include "ui/MessageLog.h"
 
 // Failure messages show texts as texts.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace print_test {
 
@@ -74,10 +76,12 @@ public:
     // Stores a form under its name, as mzcf-initdb does; `bytes` defaults to the form
     // shipped with the program.
     void storeTemplate(const QString& name, const QByteArray& bytes = {}) {
-        const QString text = db::base64Encode(bytes.isEmpty() ? report::DefaultTemplates::content(name) : bytes);
+        const QString text =
+            db::base64Encode(bytes.isEmpty() ? report::DefaultTemplates::content(name) : bytes);
         database().exec(u"DELETE FROM MZ_SysFrxPath WHERE FrxName='"_qs + name + u"'"_qs);
         database().exec(u"INSERT INTO MZ_SysFrxPath (XH, FrxName, Frx, UpdateFlag, Flag) VALUES ('"_qs +
-                        (name == report::DefaultTemplates::westernName() ? u"1"_qs : u"2"_qs) + u"', '"_qs + name + u"', '"_qs + text + u"', '否', '1')"_qs);
+                        (name == report::DefaultTemplates::westernName() ? u"1"_qs : u"2"_qs) + u"', '"_qs +
+                        name + u"', '"_qs + text + u"', '否', '1')"_qs);
     }
 
     // Stores the lines as a saved prescription: line numbers run from 1 in the given order.
@@ -88,9 +92,11 @@ public:
             const QString amount = l.amount.isEmpty() ? u"NULL"_qs : l.amount;
             database().exec(
                 u"INSERT INTO MZ_CFXX (MZCFH, MZNAME, MZSEX, MZAGEONE, MZAGETWO, MZWEIGHT, MZADDRESS, MZTEL, "
-                "MZDIAGNOSIS, MAINFZH, SUBFZH, CFLR, GG, YYFS, ZXPL, YCJL, JLDW, ZYFS, SL, SLDW, LSDJ, JE, YPFL, "
+                "MZDIAGNOSIS, MAINFZH, SUBFZH, CFLR, GG, YYFS, ZXPL, YCJL, JLDW, ZYFS, SL, SLDW, LSDJ, JE, "
+                "YPFL, "
                 "FZBZ, MZOffice, MainDoctor, Operator, CreateDate) VALUES ('%1', '%2', '男', '45', '', '70', "
-                "'城关镇人民路12号', '13803451234', '急性上呼吸道感染', %3, %4, '%5', '规格', '%6', '%7', %8, "
+                "'城关镇人民路12号', '13803451234', '急性上呼吸道感染', %3, %4, '%5', '规格', '%6', '%7', "
+                "%8, "
                 "'%9', 1, 1, '盒', 1, %10, '%11', '%12', '内科', '张伟', '张伟', '2026-11-02 08:41:30')"_qs
                     .arg(number, kPatient, QString::number(l.group), QString::number(sub), l.drug, l.route,
                          l.frequency, l.dose, l.unit)
@@ -100,7 +106,8 @@ public:
 
     // The stored marks of a prescription in line order.
     QStringList storedMarks(const QString& number) {
-        auto set = openRows(u"SELECT FZBZ FROM MZ_CFXX WHERE MZCFH='"_qs + number + u"' ORDER BY MAINFZH, SUBFZH"_qs);
+        auto set = openRows(u"SELECT FZBZ FROM MZ_CFXX WHERE MZCFH='"_qs + number +
+                            u"' ORDER BY MAINFZH, SUBFZH"_qs);
         return column(*set, u"FZBZ"_qs);
     }
 
@@ -122,7 +129,8 @@ public:
     // Makes the prescription the current row of the browse / history list.
     void list(const QString& number) {
         window->ADO_CX->close();
-        window->ADO_CX->setSql(u"SELECT * FROM MZ_CFXX WHERE MZCFH='"_qs + number + u"' ORDER BY MAINFZH,SUBFZH"_qs);
+        window->ADO_CX->setSql(u"SELECT * FROM MZ_CFXX WHERE MZCFH='"_qs + number +
+                               u"' ORDER BY MAINFZH,SUBFZH"_qs);
         window->ADO_CX->open();
         window->ADO_CX->first();
     }
@@ -133,7 +141,8 @@ public:
         window->Edit1->setText(kPatient);
         window->Edit14->setText(number);
         window->ADO_CFLR->close();
-        window->ADO_CFLR->setSql(u"SELECT * FROM MZ_CFXX where MZCFH='"_qs + number + u"' ORDER BY MAINFZH,SUBFZH"_qs);
+        window->ADO_CFLR->setSql(u"SELECT * FROM MZ_CFXX where MZCFH='"_qs + number +
+                                 u"' ORDER BY MAINFZH,SUBFZH"_qs);
         window->ADO_CFLR->open();
         window->ADO_PatInf->close();
         window->ADO_PatInf->setSql(u"SELECT * FROM MZ_PatBasInf WHERE MZCFH='"_qs + number + u"'"_qs);

@@ -61,7 +61,8 @@ TEST_P(PrintFromPrescriptionWindowTest, ReleasingAMouseButtonOverPrintDropsItsMe
 // "5" and "6" print the number in "处方号", never one a list print left in PrintCFH, and
 // give the window its stored lines back with their new marks.
 TEST_P(PrintFromPrescriptionWindowTest, TheShownPrescriptionIsPrintedByItsOwnNumber) {
-    storePrescription(kShown, {{1, u"氯化钠注射液"_qs, u"静脉输注"_qs}, {1, u"注射用头孢曲松钠"_qs, u"静脉输注"_qs}});
+    storePrescription(kShown,
+                      {{1, u"氯化钠注射液"_qs, u"静脉输注"_qs}, {1, u"注射用头孢曲松钠"_qs, u"静脉输注"_qs}});
     storePrescription(kListed, {{1, u"小儿氨酚黄那敏颗粒"_qs}});
     for (const char* mode : {"5", "6"}) {
         list(kListed);
@@ -80,7 +81,8 @@ TEST_P(PrintFromPrescriptionWindowTest, TheShownPrescriptionIsPrintedByItsOwnNum
 }
 
 TEST_P(PrintFromPrescriptionWindowTest, UnsavedWorkIsNeitherPrintedNorDropped) {
-    storePrescription(kShown, {{1, u"氯化钠注射液"_qs, u"静脉输注"_qs}, {1, u"注射用头孢曲松钠"_qs, u"静脉输注"_qs}});
+    storePrescription(kShown,
+                      {{1, u"氯化钠注射液"_qs, u"静脉输注"_qs}, {1, u"注射用头孢曲松钠"_qs, u"静脉输注"_qs}});
     struct Case {
         const char* name;
         std::function<void()> prepare;

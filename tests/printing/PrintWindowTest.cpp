@@ -3,7 +3,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
-#include <QPrintDialog>
 #include <QToolButton>
 
 #include "PrintFixture.h"
@@ -27,12 +26,17 @@ using PrintWindowTest = PrintFixture;
 TEST_P(PrintWindowTest, AnUnknownActionShowsAnEmptyPreview) {
     storePrescription(kNumber, twoLines());
     list(kNumber);
+    ui::ScopedModalInterceptor dialogs([](QDialog*) { return int(QDialog::Rejected); });
     for (const QString& mode : {u""_qs, u"0"_qs, u"7"_qs, u"15"_qs, u" 1"_qs}) {
         auto form = print(mode);
         EXPECT_FALSE(form->RMPreview1->hasReport()) << mode.toStdString();
         EXPECT_TRUE(form->RMPreview1->isVisible()) << mode.toStdString();
         EXPECT_EQ(form->reportRows(), nullptr);
+        // The hidden open and save buttons act only on a report.
+        form->AdvTb8Click();
+        form->AdvTb9Click();
     }
+    EXPECT_EQ(dialogs.count(), 0);
     EXPECT_TRUE(log.isEmpty());
     EXPECT_EQ(storedMarks(kNumber), QStringList(2, QString()));
     EXPECT_FALSE(QFile::exists(localFile(report::DefaultTemplates::westernName())));
@@ -63,7 +67,8 @@ TEST_P(PrintWindowTest, ANumberWithoutLinesIsNotPrintedAndTouchesNothing) {
     }
     EXPECT_EQ(scalarInt(u"SELECT COUNT(*) FROM MZ_CFXX_PRN"_qs), scratchRows);
     EXPECT_EQ(storedMarks(kOther), QStringList(3, u"┃"_qs));
-    for (const QString& name : report::DefaultTemplates::names()) EXPECT_FALSE(QFile::exists(localFile(name)));
+    for (const QString& name : report::DefaultTemplates::names())
+        EXPECT_FALSE(QFile::exists(localFile(name)));
 }
 
 TEST_P(PrintWindowTest, AMissingTemplateWritesAnEmptyFileAndReportsTheDownloadFailure) {
@@ -137,7 +142,8 @@ TEST_P(PrintWindowTest, CloseDeletesBothLocalTemplatesButTheCloseBoxKeepsThem) {
     form = print(u"1"_qs);
     form->AdvTb11->click();
     EXPECT_FALSE(form->isVisible());
-    for (const QString& name : report::DefaultTemplates::names()) EXPECT_FALSE(QFile::exists(localFile(name)));
+    for (const QString& name : report::DefaultTemplates::names())
+        EXPECT_FALSE(QFile::exists(localFile(name)));
 }
 
 TEST_P(PrintWindowTest, TheToolBarShowsItsButtonsHidesThreeAndPrintsThroughThePrintDialog) {
@@ -159,12 +165,10 @@ TEST_P(PrintWindowTest, TheToolBarShowsItsButtonsHidesThreeAndPrintsThroughThePr
     form->AdvTb3->click();
     EXPECT_EQ(form->RMPreview1->zoomMode(), report::Preview::ZoomMode::PageWidth);
 
-    ui::ScopedModalInterceptor dialogs([](QDialog* dialog) {
-        EXPECT_NE(qobject_cast<QPrintDialog*>(dialog), nullptr);
-        return int(QDialog::Rejected);
-    });
+    ui::ScopedModalInterceptor dialogs([](QDialog*) { return int(QDialog::Rejected); });
     form->AdvTb10->click();
-    EXPECT_EQ(dialogs.count(), 1);
+    form->AdvTb9Click();
+    EXPECT_EQ(dialogs.openedClasses(), QStringList({u"QPrintDialog"_qs, u"QFileDialog"_qs}));
     EXPECT_TRUE(log.isEmpty()) << log.texts().join(u'|').toStdString();
 }
 

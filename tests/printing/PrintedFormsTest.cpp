@@ -34,19 +34,22 @@ private:
 };
 
 TEST_P(PrintedFormsTest, TheWesternFormListsEveryDrugUnderTheHospitalsName) {
-    storePrescription(u"261103091503"_qs, {{1, u"氯化钠注射液"_qs, u"静脉输注"_qs, u"西药"_qs, u"9"_qs, u"qd"_qs, u"250"_qs, u"ml"_qs},
-                                           {1, u"注射用头孢曲松钠"_qs, u"静脉输注"_qs, u"西药"_qs, u"23.4"_qs, u"qd"_qs, u"2"_qs},
-                                           {1, u"地塞米松注射液"_qs, u"静脉输注"_qs, u"西药"_qs, u"1.2"_qs, u"qd"_qs, u"5"_qs, u"mg"_qs},
-                                           {2, u"盐酸氨溴索片"_qs, u"口服"_qs, u"西药"_qs, u"7.8"_qs, u"tid"_qs, u"30"_qs, u"mg"_qs},
-                                           {3, u"连花清瘟胶囊"_qs, u"口服"_qs, u"中成药"_qs, u"14.5"_qs, u"tid"_qs, u"4"_qs, u"粒"_qs}});
+    storePrescription(
+        u"261103091503"_qs,
+        {{1, u"氯化钠注射液"_qs, u"静脉输注"_qs, u"西药"_qs, u"9"_qs, u"qd"_qs, u"250"_qs, u"ml"_qs},
+         {1, u"注射用头孢曲松钠"_qs, u"静脉输注"_qs, u"西药"_qs, u"23.4"_qs, u"qd"_qs, u"2"_qs},
+         {1, u"地塞米松注射液"_qs, u"静脉输注"_qs, u"西药"_qs, u"1.2"_qs, u"qd"_qs, u"5"_qs, u"mg"_qs},
+         {2, u"盐酸氨溴索片"_qs, u"口服"_qs, u"西药"_qs, u"7.8"_qs, u"tid"_qs, u"30"_qs, u"mg"_qs},
+         {3, u"连花清瘟胶囊"_qs, u"口服"_qs, u"中成药"_qs, u"14.5"_qs, u"tid"_qs, u"4"_qs, u"粒"_qs}});
     list(u"261103091503"_qs);
     auto form = print(u"1"_qs);
     ASSERT_TRUE(form->RMPreview1->hasReport());
     const QString text = pdfText(exportPdf(*form, u"western"_qs));
     ASSERT_FALSE(text.isEmpty()) << "pdftotext gave nothing";
-    for (const QString& expected : {kHospital, u"处 方 笺"_qs, u"处方号：261103091503"_qs, u"姓名：※※※※"_qs,
-                                    u"氯化钠注射液 规格 250ml 静脉输注 qd"_qs, u"盐酸氨溴索片 规格 30mg 口服 tid"_qs,
-                                    u"连花清瘟胶囊"_qs, u"金额：55.90 元"_qs, u"医师： 张伟"_qs})
+    for (const QString& expected :
+         {kHospital, u"处 方 笺"_qs, u"处方号：261103091503"_qs, u"姓名：※※※※"_qs,
+          u"氯化钠注射液 规格 250ml 静脉输注 qd"_qs, u"盐酸氨溴索片 规格 30mg 口服 tid"_qs,
+          u"连花清瘟胶囊"_qs, u"金额：55.90 元"_qs, u"医师： 张伟"_qs})
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
     EXPECT_FALSE(text.contains(kPatient));
 }
@@ -64,9 +67,9 @@ TEST_P(PrintedFormsTest, TheHerbalFormPrintsThreeHerbsOnEachLine) {
     ASSERT_TRUE(form->RMPreview1->hasReport());
     const QString text = pdfText(exportPdf(*form, u"herbal"_qs));
     ASSERT_FALSE(text.isEmpty()) << "pdftotext gave nothing";
-    for (const QString& expected : {u"党参 15克 白术 12克 茯苓 15克"_qs, u"炙甘草 6克 陈皮 10克 半夏 9克"_qs,
-                                    u"木香 6克\n"_qs, u"用法：煎服 每日一剂"_qs, u"金额：21.00 元"_qs,
-                                    u"姓名：※※※※"_qs, kHospital})
+    for (const QString& expected :
+         {u"党参 15克 白术 12克 茯苓 15克"_qs, u"炙甘草 6克 陈皮 10克 半夏 9克"_qs, u"木香 6克\n"_qs,
+          u"用法：煎服 每日一剂"_qs, u"金额：21.00 元"_qs, u"姓名：※※※※"_qs, kHospital})
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
 }
 

@@ -38,8 +38,12 @@ TEST_P(WesternPrintTest, OnlyLinesWhoseRouteHoldsBothCharactersKeepTheirMarks) {
     const QList<RouteCase> cases = {
         {"injection in every group", {kInjection, kInjection, kInjection, kInjection}, {"", "", "", ""}},
         {"infusion in every group", {kInfusion, kInfusion, kInfusion, kInfusion}, {"┏", "┗", "┏", "┗"}},
-        {"infusion first, injection last", {kInfusion, kInfusion, kInjection, kInjection}, {"┏", "┗", "", ""}},
-        {"injection first, infusion last", {kInjection, kInjection, kInfusion, kInfusion}, {"", "", "┏", "┗"}},
+        {"infusion first, injection last",
+         {kInfusion, kInfusion, kInjection, kInjection},
+         {"┏", "┗", "", ""}},
+        {"injection first, infusion last",
+         {kInjection, kInjection, kInfusion, kInfusion},
+         {"", "", "┏", "┗"}},
         {"by mouth", {u"口服"_qs, u"口服"_qs}, {"", ""}},
     };
     int n = 0;
