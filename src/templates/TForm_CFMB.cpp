@@ -27,8 +27,8 @@ TForm_CFMB* Form_CFMB = nullptr;
 
 namespace {
 
-const QSize kDesignSize(980, 600);
-const int kListWidth = 380;
+const QSize kDesignSize(1160, 620);
+const int kListWidth = 364;
 const int kWheelNotch = 120;  // one notch of a mouse wheel, in eighths of a degree
 
 }  // namespace
@@ -87,7 +87,7 @@ void TForm_CFMB::createToolBar() {
     };
     ADVTB21 = add("ADVTB21", "全选", "edit-select-all");
     ASVTB22 = add("ASVTB22", "全清", "edit-clear-all");
-    ADVTB4 = add("ADVTB4", "使用模板", "go-jump");
+    ADVTB4 = add("ADVTB4", "使用模板", "edit-paste");
     ADVTB6 = add("ADVTB6", "浏览", "view-refresh", false);
     AdvToolBar2->addSeparator();
     ADVTB2 = add("ADVTB2", "删除", "edit-delete");
@@ -124,10 +124,10 @@ void TForm_CFMB::createListPanel() {
     DBGrid1->setReadOnly(true);
     DBGrid1->setRowSelect(true);
     // The owner column shows HoldOperator, the owner each template was saved for.
-    DBGrid1->setColumns({{QStringLiteral("MBBH"), QStringLiteral("模板编号"), 116},
-                         {QStringLiteral("MBMC"), QStringLiteral("模板名称"), 110},
-                         {QStringLiteral("PYM"), QStringLiteral("拼音码"), 64},
-                         {QStringLiteral("HoldOperator"), QStringLiteral("拥有者"), 64}});
+    DBGrid1->setColumns({{QStringLiteral("MBBH"), QStringLiteral("模板编号"), 112},
+                         {QStringLiteral("MBMC"), QStringLiteral("模板名称"), 104},
+                         {QStringLiteral("PYM"), QStringLiteral("拼音码"), 60},
+                         {QStringLiteral("HoldOperator"), QStringLiteral("拥有者"), 60}});
     column->addWidget(DBGrid1, 1);
     panel->setMinimumWidth(240);
 }
@@ -137,18 +137,18 @@ void TForm_CFMB::createLineGrid() {
     DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
     DBGridEh1->setReadOnly(true);
     DBGridEh1->setRowSelect(true);
-    DBGridEh1->setColumns({{QStringLiteral("MBXH"), QStringLiteral("序号"), 44},
-                           {QStringLiteral("SELFLAG"), QStringLiteral("选择"), 40},
-                           {QStringLiteral("MBMC"), QStringLiteral("模板名称"), 96},
-                           {QStringLiteral("CFLR"), QStringLiteral("处方内容"), 140},
+    DBGridEh1->setColumns({{QStringLiteral("MBXH"), QStringLiteral("序号"), 46},
+                           {QStringLiteral("SELFLAG"), QStringLiteral("选择"), 36},
+                           {QStringLiteral("MBMC"), QStringLiteral("模板名称"), 90},
+                           {QStringLiteral("CFLR"), QStringLiteral("处方内容"), 130},
                            {QStringLiteral("GG"), QStringLiteral("规格"), 84},
-                           {QStringLiteral("ZXPL"), QStringLiteral("执行频率"), 64},
+                           {QStringLiteral("ZXPL"), QStringLiteral("执行频率"), 58},
                            {QStringLiteral("YYFS"), QStringLiteral("用药方式"), 64},
-                           {QStringLiteral("YCJL"), QStringLiteral("一次剂量"), 64},
-                           {QStringLiteral("JLDW"), QStringLiteral("剂量单位"), 64},
-                           {QStringLiteral("ZYFS"), QStringLiteral("中药副数"), 64},
-                           {QStringLiteral("SL"), QStringLiteral("领用总量"), 64},
-                           {QStringLiteral("SLDW"), QStringLiteral("单位"), 44}});
+                           {QStringLiteral("YCJL"), QStringLiteral("一次剂量"), 58},
+                           {QStringLiteral("JLDW"), QStringLiteral("剂量单位"), 58},
+                           {QStringLiteral("ZYFS"), QStringLiteral("中药副数"), 58},
+                           {QStringLiteral("SL"), QStringLiteral("领用总量"), 58},
+                           {QStringLiteral("SLDW"), QStringLiteral("单位"), 40}});
     DBGridEh1->setItemDelegateForColumn(DBGridEh1->columnOf(QStringLiteral("SELFLAG")),
                                         new templates::CheckMarkDelegate(DBGridEh1));
 }
