@@ -67,12 +67,12 @@ public:
     void Edit1KeyDown(int& key);
     void DBGridEh1DblClick();
     void DBGridEh1KeyPress(QChar& key);  // a key set to a null QChar has been consumed
-    void ADVTB21Click();  // 确定
-    void ADVTB1Click();   // 增加
-    void ADVTB2Click();   // 删除
-    void ADVTB3Click();   // 取消
-    void ADVTB7Click();   // 保存
-    void ADVTB5Click();   // 退出
+    void ADVTB21Click();                 // 确定
+    void ADVTB1Click();                  // 增加
+    void ADVTB2Click();                  // 删除
+    void ADVTB3Click();                  // 取消
+    void ADVTB7Click();                  // 保存
+    void ADVTB5Click();                  // 退出
 
     // The list's query (ADO_MZZD, ADO_DZDM).
     db::DataSet* list() const { return m_set; }

@@ -41,8 +41,8 @@ struct HeaderValue {
     QLineEdit* TForm_CFLR::*box;
 };
 constexpr HeaderValue kHeaderValues[] = {
-    {"MZNAME", &TForm_CFLR::Edit1},    {"MZAGEONE", &TForm_CFLR::Edit2},    {"MZAGETWO", &TForm_CFLR::Edit13},
-    {"MZADDRESS", &TForm_CFLR::Edit11}, {"MZTEL", &TForm_CFLR::Edit12},      {"MZDIAGNOSIS", &TForm_CFLR::Edit7},
+    {"MZNAME", &TForm_CFLR::Edit1},     {"MZAGEONE", &TForm_CFLR::Edit2}, {"MZAGETWO", &TForm_CFLR::Edit13},
+    {"MZADDRESS", &TForm_CFLR::Edit11}, {"MZTEL", &TForm_CFLR::Edit12},   {"MZDIAGNOSIS", &TForm_CFLR::Edit7},
     {"MZWEIGHT", &TForm_CFLR::Edit10},
 };
 
@@ -190,12 +190,12 @@ void TForm_HZXXCX::FormShow() {
 // texts as shown.
 void TForm_HZXXCX::ADVTB6Click() {
     ADO_HZXXCX->close();
-    ADO_HZXXCX->setSql(
-        QStringLiteral("SELECT DISTINCT MZNAME,MZSEX,MZAGEONE,MZAGETWO,MZWEIGHT,MZADDRESS, "
-                       "MZTEL,MZDIAGNOSIS,CreateDate FROM MZ_CFXX  WHERE "
-                       "format(CreateDate,'yyyy-mm-dd hh:mm:ss')>=") +
-        db::quote(MaskEdit1->text()) +
-        QStringLiteral(" AND format(CreateDate,'yyyy-mm-dd hh:mm:ss')<=") + db::quote(MaskEdit2->text()));
+    ADO_HZXXCX->setSql(QStringLiteral("SELECT DISTINCT MZNAME,MZSEX,MZAGEONE,MZAGETWO,MZWEIGHT,MZADDRESS, "
+                                      "MZTEL,MZDIAGNOSIS,CreateDate FROM MZ_CFXX  WHERE "
+                                      "format(CreateDate,'yyyy-mm-dd hh:mm:ss')>=") +
+                       db::quote(MaskEdit1->text()) +
+                       QStringLiteral(" AND format(CreateDate,'yyyy-mm-dd hh:mm:ss')<=") +
+                       db::quote(MaskEdit2->text()));
     ADO_HZXXCX->open();
     DataSource1->setDataSet(ADO_HZXXCX);
     DBGridEh1->setDataSource(DataSource1);
@@ -216,8 +216,8 @@ void TForm_HZXXCX::Edit1Change() {
     }
     const QString t = db::quoteFilter(text);
     ADO_HZXXCX->setFiltered(false);
-    ADO_HZXXCX->setFilter(QStringLiteral("MZNAME like '%") + t + QStringLiteral("%' or MZADDRESS like  '%") + t +
-                          QStringLiteral("%' ") + QStringLiteral(" or MZTEL like  '%") + t +
+    ADO_HZXXCX->setFilter(QStringLiteral("MZNAME like '%") + t + QStringLiteral("%' or MZADDRESS like  '%") +
+                          t + QStringLiteral("%' ") + QStringLiteral(" or MZTEL like  '%") + t +
                           QStringLiteral("%'  "));
     ADO_HZXXCX->setFiltered(true);
 }
@@ -229,9 +229,11 @@ void TForm_HZXXCX::Edit1Change() {
 void TForm_HZXXCX::copyPatient() {
     if (!Form_CFLR) return;
     for (const HeaderValue& value : kHeaderValues)
-        (Form_CFLR->*value.box)->setText(ADO_HZXXCX->fieldByName(QLatin1String(value.column)).asString().trimmed());
+        (Form_CFLR->*value.box)
+            ->setText(ADO_HZXXCX->fieldByName(QLatin1String(value.column)).asString().trimmed());
     QComboBox* sex = Form_CFLR->ComboBox1;
-    sex->setCurrentIndex(sex->findText(ADO_HZXXCX->fieldByName(QStringLiteral("MZSEX")).asString().trimmed()));
+    sex->setCurrentIndex(
+        sex->findText(ADO_HZXXCX->fieldByName(QStringLiteral("MZSEX")).asString().trimmed()));
 }
 
 // A failure while copying is reported with its reason; the window stays open and what was

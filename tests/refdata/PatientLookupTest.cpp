@@ -36,10 +36,10 @@ Patient named(const QString& name) {
     return patient;
 }
 
-const Patient kWang{u"王建国"_qs, u"男"_qs, u"45"_qs, u"3"_qs, u"68"_qs, u"城关镇解放路12号"_qs, u"13807550123"_qs,
-                    u"急性支气管炎"_qs};
-const Patient kLi{u"李秀英"_qs, u"女"_qs, u"32"_qs, u""_qs, u"55"_qs, u"东城区人民路8号"_qs, u"0755-6612345"_qs,
-                  u"上呼吸道感染"_qs};
+const Patient kWang{u"王建国"_qs,           u"男"_qs,          u"45"_qs,          u"3"_qs, u"68"_qs,
+                    u"城关镇解放路12号"_qs, u"13807550123"_qs, u"急性支气管炎"_qs};
+const Patient kLi{u"李秀英"_qs,          u"女"_qs,           u"32"_qs,          u""_qs, u"55"_qs,
+                  u"东城区人民路8号"_qs, u"0755-6612345"_qs, u"上呼吸道感染"_qs};
 
 class PatientLookup : public ::testing::TestWithParam<Backend>, public HeaderPickerFixture {
 protected:
@@ -57,9 +57,17 @@ protected:
         static int number = 0;
         ++number;
         for (int line = 1; line <= lines; ++line) {
-            QStringList values = {QString::number(240000000000LL + number), p.name,     p.sex,     p.years,
-                                  p.months,  p.weight,  p.address,  p.telephone, p.diagnosis,
-                                  u"药"_qs + QString::number(line), at.toString(kFormat)};
+            QStringList values = {QString::number(240000000000LL + number),
+                                  p.name,
+                                  p.sex,
+                                  p.years,
+                                  p.months,
+                                  p.weight,
+                                  p.address,
+                                  p.telephone,
+                                  p.diagnosis,
+                                  u"药"_qs + QString::number(line),
+                                  at.toString(kFormat)};
             for (QString& v : values) v = u'\'' + v.replace(u"'"_qs, u"''"_qs) + u'\'';
             database().exec(
                 u"INSERT INTO MZ_CFXX (MZCFH, MZNAME, MZSEX, MZAGEONE, MZAGETWO, MZWEIGHT, MZADDRESS, MZTEL, "
@@ -87,7 +95,9 @@ protected:
     }
 
     static QStringList names(const TForm_HZXXCX& window) { return column(window.ADO_HZXXCX, u"MZNAME"_qs); }
-    static QStringList dates(const TForm_HZXXCX& window) { return column(window.ADO_HZXXCX, u"CreateDate"_qs); }
+    static QStringList dates(const TForm_HZXXCX& window) {
+        return column(window.ADO_HZXXCX, u"CreateDate"_qs);
+    }
 
     // The row of that patient and save time.
     static void selectRow(TForm_HZXXCX& window, const QString& name) {
@@ -121,7 +131,8 @@ TEST_P(PatientLookup, OpensOnThePrescriptionsOfTheLastSevenDays) {
         const QList<Column> shown = columnsOf(window.DBGridEh1);
         ASSERT_EQ(shown.size(), 9);
         const int timeWidth = shown[8].width;
-        EXPECT_GE(timeWidth, window.DBGridEh1->fontMetrics().horizontalAdvance(u"2024-03-05 14:07:09"_qs) + 8);
+        EXPECT_GE(timeWidth,
+                  window.DBGridEh1->fontMetrics().horizontalAdvance(u"2024-03-05 14:07:09"_qs) + 8);
         const QList<Column> columns = {
             {u"MZNAME"_qs, u"姓名"_qs, 71},
             {u"MZSEX"_qs, u"性别"_qs, 40},
@@ -142,7 +153,8 @@ TEST_P(PatientLookup, OpensOnThePrescriptionsOfTheLastSevenDays) {
 
         const QDateTime start = QDateTime::fromString(window.MaskEdit1->text(), kFormat);
         const QDateTime end = QDateTime::fromString(window.MaskEdit2->text(), kFormat);
-        EXPECT_TRUE(start >= before.addDays(-7) && start <= after.addDays(-7)) << window.MaskEdit1->text().toStdString();
+        EXPECT_TRUE(start >= before.addDays(-7) && start <= after.addDays(-7))
+            << window.MaskEdit1->text().toStdString();
         EXPECT_TRUE(end >= before && end <= after) << window.MaskEdit2->text().toStdString();
         EXPECT_TRUE(window.Edit1->text().isEmpty());
 
@@ -151,7 +163,8 @@ TEST_P(PatientLookup, OpensOnThePrescriptionsOfTheLastSevenDays) {
         QStringList listed = dates(window);
         listed.sort();
         EXPECT_EQ(names(window), QStringList({kWang.name, kWang.name}));
-        EXPECT_EQ(listed, QStringList({now.addDays(-2).toString(kFormat), now.addDays(-1).toString(kFormat)}));
+        EXPECT_EQ(listed,
+                  QStringList({now.addDays(-2).toString(kFormat), now.addDays(-1).toString(kFormat)}));
         click(window.ADVTB5);
         EXPECT_FALSE(window.isVisible());
     }));
@@ -189,12 +202,12 @@ TEST_P(PatientLookup, SearchNarrowsByNameAddressOrTelephone) {
     apostrophe.telephone = u"8800"_qs;
     save(apostrophe, now.addDays(-3));
     const std::vector<std::pair<QString, QStringList>> searches = {
-        {u"0755012"_qs, {kWang.name}},      // part of a telephone number
-        {u"6612"_qs, {kLi.name}},           // another, after a dash
-        {u"秀"_qs, {kLi.name}},             // part of a name
+        {u"0755012"_qs, {kWang.name}},             // part of a telephone number
+        {u"6612"_qs, {kLi.name}},                  // another, after a dash
+        {u"秀"_qs, {kLi.name}},                    // part of a name
         {u"人民路"_qs, {kLi.name, u"O'Neil"_qs}},  // part of an address
-        {u"o'n"_qs, {u"O'Neil"_qs}},        // an apostrophe is a character, letters match either case
-        {u"急性"_qs, {}},                   // the diagnosis is not searched
+        {u"o'n"_qs, {u"O'Neil"_qs}},               // an apostrophe is a character, letters match either case
+        {u"急性"_qs, {}},                          // the diagnosis is not searched
         {u"  "_qs, {kWang.name, kLi.name, u"O'Neil"_qs}},
     };
     ASSERT_TRUE(open([&](TForm_HZXXCX& window) {
@@ -282,7 +295,8 @@ TEST_P(PatientLookup, CopyingEmptyAndUnknownValues) {
 // error display.
 TEST_P(PatientLookup, ACopyThatFailsPartWayKeepsWhatItCopied) {
     save(kWang, QDateTime::currentDateTime().addDays(-1));
-    const QStringList partly = {kWang.name, kWang.years, kWang.months, u"旧"_qs, u"旧"_qs, u"旧"_qs, u"旧"_qs};
+    const QStringList partly = {kWang.name, kWang.years, kWang.months, u"旧"_qs,
+                                u"旧"_qs,   u"旧"_qs,    u"旧"_qs};
     ASSERT_TRUE(open([&](TForm_HZXXCX& window) {
         // Rows without the address column: the copy stops at 住址.
         window.ADO_HZXXCX->setSql(u"SELECT MZNAME,MZAGEONE,MZAGETWO FROM MZ_CFXX"_qs);

@@ -19,8 +19,9 @@ protected:
 // Each window is saved at its size; the prescriptions written for the patient lookup's
 // picture are gone again afterwards, and nothing was reported.
 TEST_F(PickerScreenshots, SavesTheThreeWindowsAndLeavesNoPrescriptionBehind) {
-    database().exec(u"INSERT INTO MZ_MZCYZD (DM, PYM, MZZD) VALUES ('001', 'GM', '感冒'), ('002', 'FY', '肺炎'), "
-                    "('003', 'YY', '咽炎')"_qs);
+    database().exec(
+        u"INSERT INTO MZ_MZCYZD (DM, PYM, MZZD) VALUES ('001', 'GM', '感冒'), ('002', 'FY', '肺炎'), "
+        "('003', 'YY', '咽炎')"_qs);
     database().exec(u"INSERT INTO MZ_DZDM (DM, PYM, DZ) VALUES ('001', 'CGZ', '城关镇')"_qs);
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());

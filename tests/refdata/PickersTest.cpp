@@ -102,9 +102,8 @@ protected:
     // Phrases stored in the table, as another workstation reads them.
     QStringList stored() {
         const auto other = database().openAnother();
-        const auto rows = db::openQuery(u"SELECT "_qs + picker().textField + u" FROM "_qs + picker().table +
-                                            u" ORDER BY RID"_qs,
-                                        *other);
+        const auto rows = db::openQuery(
+            u"SELECT "_qs + picker().textField + u" FROM "_qs + picker().table + u" ORDER BY RID"_qs, *other);
         return column(rows.get(), picker().textField);
     }
 
