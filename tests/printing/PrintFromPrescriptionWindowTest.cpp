@@ -80,6 +80,43 @@ TEST_P(PrintFromPrescriptionWindowTest, TheShownPrescriptionIsPrintedByItsOwnNum
     EXPECT_TRUE(log.isEmpty()) << log.texts().join(u'|').toStdString();
 }
 
+// Written, saved with 保存 and printed from the drop-down: the saved prescription prints,
+// and a change made after the print is held and saved as usual.
+TEST_P(PrintFromPrescriptionWindowTest, APrescriptionSavedInTheWindowPrintsAndCanBeChangedAfterwards) {
+    window->Edit1->setText(kPatient);
+    for (const char* drug : {"氯化钠注射液", "注射用头孢曲松钠"}) {
+        if (window->ADO_CFLR->state() == db::DataSet::State::Browse) window->ADO_CFLR->append();
+        window->ADO_CFLR->fieldByName(u"CFLR"_qs).setAsString(QString::fromUtf8(drug));
+        window->ADO_CFLR->fieldByName(u"YYFS"_qs).setAsString(u"静脉输注"_qs);
+        window->ADO_CFLR->fieldByName(u"MAINFZH"_qs).setAsInteger(1);
+        window->ADO_CFLR->post();
+    }
+    window->ADVTB3Click();
+    ASSERT_EQ(log.texts(), QStringList({u"保存成功!"_qs}));
+    log.clear();
+    const QString number = window->Edit14->text();
+
+    bool printedShown = false;
+    {
+        ui::ScopedModalInterceptor opened([&](QDialog* dialog) {
+            dialog->show();
+            auto* form = static_cast<TForm_PRINT*>(dialog);
+            printedShown = form->RMPreview1->hasReport() && printed(*form, u"MZCFH"_qs).value(0) == number;
+            return 0;
+        });
+        window->N8->trigger();
+    }
+    EXPECT_TRUE(printedShown);
+    EXPECT_TRUE(log.isEmpty()) << log.texts().join(u'|').toStdString();
+    EXPECT_EQ(storedMarks(number), QStringList({u"┏"_qs, u"┗"_qs}));
+
+    window->Edit7->setText(u"急性支气管炎"_qs);
+    window->ADVTB3Click();
+    EXPECT_EQ(scalarInt(u"SELECT COUNT(*) FROM MZ_CFXX WHERE MZCFH='"_qs + number + u"' AND MZNAME='"_qs +
+                        kPatient + u"' AND MZDIAGNOSIS='急性支气管炎'"_qs),
+              2);
+}
+
 TEST_P(PrintFromPrescriptionWindowTest, UnsavedWorkIsNeitherPrintedNorDropped) {
     storePrescription(kShown,
                       {{1, u"氯化钠注射液"_qs, u"静脉输注"_qs}, {1, u"注射用头孢曲松钠"_qs, u"静脉输注"_qs}});
