@@ -6,6 +6,7 @@
 #include "printing/TForm_UpdateFrx.h"
 #include "prescription/TForm_CFLR.h"
 #include "refdata/TForm_NewXtwh.h"
+#include "templates/TForm_CFMB.h"
 #include "ui/Modal.h"
 
 namespace app {
@@ -26,10 +27,7 @@ void announce(const QString& className) {
 template <class Window>
 void openModal(Window*& instance, QWidget* parent, const QString& className) {
     announce(className);
-    Window window(parent);
-    instance = &window;
-    ui::execModal(&window);
-    instance = nullptr;
+    ui::openModal(instance, parent);
 }
 
 }  // namespace
@@ -49,8 +47,8 @@ void openReferenceDataWindow(QWidget* parent) {
     openModal(Form_NewXtwh, parent, QStringLiteral("TForm_NewXtwh"));
 }
 
-void openTemplateWindow(QWidget*) {
-    announce(QStringLiteral("TForm_CFMB"));
+void openTemplateWindow(QWidget* parent) {
+    openModal(Form_CFMB, parent, QStringLiteral("TForm_CFMB"));
 }
 
 void openReportTemplateWindow(QWidget* parent) {

@@ -192,30 +192,14 @@ void TForm_CFLR::Edit7KeyPress(QChar& key) {
 // The pickers write their choice straight into the header of Form_CFLR and close; the
 // window reads nothing back. Each is created afresh on every click.
 
-namespace {
-
-// Creates the picker, known by its global instance while it is open, and shows it modally.
-template <class Picker>
-void openPicker(Picker*& instance, QWidget* opener) {
-    Picker window(opener);
-    instance = &window;
-    struct Forget {
-        Picker*& instance;
-        ~Forget() { instance = nullptr; }
-    } forget{instance};
-    ui::execModal(&window);
-}
-
-}  // namespace
-
 void TForm_CFLR::Button3Click() {
-    openPicker(Form_HZXXCX, this);
+    ui::openModal(Form_HZXXCX, this);
 }
 
 void TForm_CFLR::Button1Click() {
-    openPicker(Form_ADDRESS, this);
+    ui::openModal(Form_ADDRESS, this);
 }
 
 void TForm_CFLR::Button2Click() {
-    openPicker(Form_DIAGNOSIS, this);
+    ui::openModal(Form_DIAGNOSIS, this);
 }

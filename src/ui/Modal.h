@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <utility>
 
 class QDialog;
 
@@ -15,5 +16,20 @@ int execModal(QDialog* dialog);
 
 void setModalInterceptor(ModalInterceptor interceptor);
 ModalInterceptor modalInterceptor();
+
+// Creates a window anew, makes it known by its global instance while it is open, and
+// shows it modally; the global gets its former value back when the window goes, whatever
+// happens while it is shown. Returns the window's result.
+template <class Window, class... Args>
+int openModal(Window*& instance, Args&&... args) {
+    Window window(std::forward<Args>(args)...);
+    struct Restore {
+        Window*& instance;
+        Window* previous;
+        ~Restore() { instance = previous; }
+    } restore{instance, instance};
+    instance = &window;
+    return execModal(&window);
+}
 
 }  // namespace ui
