@@ -21,7 +21,10 @@
 #include "app/TForm_SJKLJPZ.h"
 #include "db/DataSet.h"
 #include "prescription/PrescriptionScreenshot.h"
+#include "printing/PrintScreenshot.h"
 #include "printing/TForm_UpdateFrx.h"
+#include "refdata/PickerScreenshots.h"
+#include "templates/TemplateScreenshots.h"
 #include "refdata/TForm_NewXtwh.h"
 #include "app/TForm_ZCK.h"
 #include "db/Connection.h"
@@ -76,7 +79,12 @@ int Screenshots::run() {
     shootSmallWindows();
     record(prescriptionScreenshot(m_folder), u"TForm_CFLR"_qs);
     refdataScreenshots(m_folder);
-    for (const char* name : {"TForm_NewXtwh", "TForm_Szmm", "TForm_Xgmm"}) record(m_folder + u'/' + QLatin1String(name) + u".png"_qs, QLatin1String(name));
+    refdata::pickerScreenshots(m_folder);
+    for (const char* name : {"TForm_NewXtwh", "TForm_Szmm", "TForm_Xgmm", "TForm_DIAGNOSIS", "TForm_ADDRESS",
+                             "TForm_HZXXCX"})
+        record(m_folder + u'/' + QLatin1String(name) + u".png"_qs, QLatin1String(name));
+    m_saved += templateScreenshots(m_folder);
+    m_saved += printScreenshots(m_folder);
 
     ui::setMessageListener({});
     ui::setModalInterceptor({});
