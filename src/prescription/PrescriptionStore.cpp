@@ -1,7 +1,6 @@
 #include "prescription/PrescriptionStore.h"
 
 #include <QSqlQuery>
-
 #include <vector>
 
 #include "db/Column.h"
@@ -36,9 +35,11 @@ struct StoredRows {
     }
 };
 
-StoredRows readStored(db::Connection& connection, const QString& table, const char* key, const QString& number) {
+StoredRows readStored(db::Connection& connection, const QString& table, const char* key,
+                      const QString& number) {
     db::DataSet set(connection);
-    set.setSql(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE MZCFH=") + db::quote(number));
+    set.setSql(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE MZCFH=") +
+               db::quote(number));
     set.open();
     StoredRows stored;
     stored.table = table;
@@ -75,7 +76,8 @@ QVariantList valuesToWrite(const StoredRows& stored, const PrescriptionStore::Va
 db::Row heldRow(const StoredRows& stored, const PrescriptionStore::Values& held, const char* key) {
     db::Row row;
     const QVariant heldKey = held.value(QString::fromLatin1(key).toLower());
-    const auto match = heldKey.isNull() ? stored.rows.constEnd() : stored.rows.constFind(heldKey.toLongLong());
+    const auto match =
+        heldKey.isNull() ? stored.rows.constEnd() : stored.rows.constFind(heldKey.toLongLong());
     if (match != stored.rows.constEnd()) {
         row.status = db::Row::Modified;
         row.original = *match;
@@ -138,7 +140,8 @@ void PrescriptionStore::lockNumbering() {
             break;
         case db::Backend::SqlServer:
             sql = QStringLiteral(
-                "EXEC sp_getapplock @Resource='MZ_CFXX.MZCFH', @LockMode='Exclusive', @LockOwner='Transaction'");
+                "EXEC sp_getapplock @Resource='MZ_CFXX.MZCFH', @LockMode='Exclusive', "
+                "@LockOwner='Transaction'");
             break;
         case db::Backend::SQLite:
         case db::Backend::Other:
@@ -219,7 +222,8 @@ void PrescriptionStore::writeLines(const Input& input, const QString& number) {
 // SUMJE: the amounts of the lines stored under the number once the lines are written.
 double PrescriptionStore::totalOf(const QString& number) {
     db::DataSet lines(m_connection);
-    lines.setSql(QStringLiteral("SELECT * FROM MZ_CFXX WHERE MZCFH=") + db::quote(number) + QStringLiteral(" "));
+    lines.setSql(QStringLiteral("SELECT * FROM MZ_CFXX WHERE MZCFH=") + db::quote(number) +
+                 QStringLiteral(" "));
     lines.open();
     const int amount = lines.fieldByName(QStringLiteral("JE")).index();
     double total = 0;

@@ -26,9 +26,9 @@ public:
     using Values = QHash<QString, QVariant>;
 
     struct Input {
-        QString number;      // the number the window holds
+        QString number;         // the number the window holds
         bool firstSave = true;  // false: the prescription is stored under `number` already
-        QList<Values> lines;  // the lines in the window's order
+        QList<Values> lines;    // the lines in the window's order
         // Keys of the lines stored under `number` as the window last read them. Only these
         // may be deleted when the window no longer holds them.
         QSet<qlonglong> storedLineKeys;
@@ -36,7 +36,7 @@ public:
     };
 
     struct Result {
-        QString number;  // the number the prescription is stored under
+        QString number;    // the number the prescription is stored under
         double total = 0;  // SUMJE: the sum of JE over its stored lines
     };
 

@@ -36,10 +36,11 @@ void TForm_CFLR::AdvOfficePager1Change() {
 // as date-times, so an index on CreateDate serves the range.
 void TForm_CFLR::BitBtn1Click() {
     ADO_CX->close();
-    ADO_CX->setSql(QStringLiteral("SELECT * FROM MZ_CFXX where  Format(CreateDate,'yyyy-mm-dd hh:mm:ss')  >=") +
-                   db::quote(MaskEdit1->text()) + QStringLiteral(" and ") +
-                   QStringLiteral(" Format(CreateDate,'yyyy-mm-dd hh:mm:ss')  <=") + db::quote(MaskEdit2->text()) +
-                   QStringLiteral(" ") + QStringLiteral(" ORDER BY MZCFH,MAINFZH,SUBFZH"));
+    ADO_CX->setSql(
+        QStringLiteral("SELECT * FROM MZ_CFXX where  Format(CreateDate,'yyyy-mm-dd hh:mm:ss')  >=") +
+        db::quote(MaskEdit1->text()) + QStringLiteral(" and ") +
+        QStringLiteral(" Format(CreateDate,'yyyy-mm-dd hh:mm:ss')  <=") + db::quote(MaskEdit2->text()) +
+        QStringLiteral(" ") + QStringLiteral(" ORDER BY MZCFH,MAINFZH,SUBFZH"));
     ADO_CX->open();
     DBGridEh2->setDataSource(DataSource_CX);
 }

@@ -3,7 +3,6 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QLineEdit>
-
 #include <algorithm>
 
 #include "app/TForm_LongIn.h"
@@ -69,8 +68,8 @@ void TForm_CFLR::ADVTB3Click() {
     try {
         readBackSaved(saved.number);
     } catch (const db::Error& error) {
-        throw db::Error(
-            QStringLiteral("处方已保存（处方号 %1），但重新读出时出错：\n%2").arg(saved.number, error.message()));
+        throw db::Error(QStringLiteral("处方已保存（处方号 %1），但重新读出时出错：\n%2")
+                            .arg(saved.number, error.message()));
     }
     ui::showInfo(QStringLiteral("保存成功!"));
 }

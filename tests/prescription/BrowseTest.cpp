@@ -24,10 +24,11 @@ protected:
     void store(const QString& number, const QString& name, int group, int line, const QString& drug,
                const QString& createDate) {
         database().exec(
-            u"INSERT INTO MZ_CFXX (MZCFH, MZNAME, MAINFZH, SUBFZH, CFLR, GG, SL, SLDW, LSDJ, JE, YPFL, CreateDate) "
+            u"INSERT INTO MZ_CFXX (MZCFH, MZNAME, MAINFZH, SUBFZH, CFLR, GG, SL, SLDW, LSDJ, JE, YPFL, "
+            u"CreateDate) "
             "VALUES ('%1', '%2', %3, %4, '%5', ' 饮片 ', 10, '克', 0.5, 5, '中草药', '%6')"_qs.arg(
-                number, QString(name).replace(u"'"_qs, u"''"_qs), QString::number(group), QString::number(line),
-                drug, createDate));
+                number, QString(name).replace(u"'"_qs, u"''"_qs), QString::number(group),
+                QString::number(line), drug, createDate));
     }
 
     // Each listed row as "number|group|line|drug".
@@ -94,7 +95,8 @@ TEST_P(BrowseTest, TheBrowsePageShownListsTheLastSevenDays) {
     store(u"000000000002"_qs, u"乙"_qs, 1, 1, u"six days ago"_qs, at(now.addDays(-6)));
     store(u"000000000003"_qs, u"丙"_qs, 1, 1, u"a minute ago"_qs, at(now.addSecs(-60)));
     window->AdvOfficePager1->setCurrentWidget(window->AdvOfficePager12);
-    EXPECT_EQ(listed(), (QStringList{u"000000000002|1|1|six days ago"_qs, u"000000000003|1|1|a minute ago"_qs}));
+    EXPECT_EQ(listed(),
+              (QStringList{u"000000000002|1|1|six days ago"_qs, u"000000000003|1|1|a minute ago"_qs}));
 }
 
 TEST_P(BrowseTest, TheHistoryPageShownListsThePatientOfTheHeader) {
@@ -106,8 +108,8 @@ TEST_P(BrowseTest, TheHistoryPageShownListsThePatientOfTheHeader) {
     window->Edit1->setText(u"张三"_qs);
     window->AdvOfficePager1->setCurrentWidget(window->AdvOfficePager13);
     EXPECT_EQ(window->Edit15->text(), u"张三"_qs);
-    EXPECT_EQ(listed(), (QStringList{u"240101090000|1|1|A"_qs, u"240305140000|1|1|A2"_qs,
-                                     u"240305140000|1|2|B"_qs}));
+    EXPECT_EQ(listed(),
+              (QStringList{u"240101090000|1|1|A"_qs, u"240305140000|1|1|A2"_qs, u"240305140000|1|2|B"_qs}));
     EXPECT_EQ(window->DBGridEh3->dataSet(), window->ADO_CX);
 }
 
@@ -196,5 +198,6 @@ TEST_P(BrowseTest, CopyingWithNoRowSelectedHoldsNothing) {
     EXPECT_EQ(errors(), QStringList());
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, BrowseTest, ::testing::Values(test::Backend::SQLite, test::Backend::PostgreSQL),
+INSTANTIATE_TEST_SUITE_P(Backends, BrowseTest,
+                         ::testing::Values(test::Backend::SQLite, test::Backend::PostgreSQL),
                          rx_test::backendName);

@@ -25,8 +25,10 @@ class SaveTest : public StoreFixture {
 protected:
     // Everything stored, one text per row, to compare the database before and after.
     QStringList everything() {
-        return texts(u"SELECT XH, MZCFH, MZNAME, CFLR, MZDIAGNOSIS, SUBFZH, CreateDate FROM MZ_CFXX ORDER BY XH"_qs) +
-               texts(u"SELECT RID, MZCFH, MZNAME, MZDIAGNOSIS, SUMJE, CreateDate FROM MZ_PatBasInf ORDER BY RID"_qs);
+        return texts(
+                   u"SELECT XH, MZCFH, MZNAME, CFLR, MZDIAGNOSIS, SUBFZH, CreateDate FROM MZ_CFXX ORDER BY XH"_qs) +
+               texts(
+                   u"SELECT RID, MZCFH, MZNAME, MZDIAGNOSIS, SUMJE, CreateDate FROM MZ_PatBasInf ORDER BY RID"_qs);
     }
 
     // What the window holds: the number, the header's diagnosis and every held line.
@@ -50,7 +52,8 @@ TEST_P(SaveTest, AnEmptyNameIsRefusedAndNothingIsStored) {
         EXPECT_EQ(log.last().kind, ui::Message::Kind::Info);
         EXPECT_EQ(log.last().caption, u"提示"_qs);
         EXPECT_EQ(log.last().text, kIncomplete);
-        EXPECT_EQ(count(u"SELECT COUNT(*) FROM MZ_CFXX"_qs) + count(u"SELECT COUNT(*) FROM MZ_PatBasInf"_qs), 0);
+        EXPECT_EQ(count(u"SELECT COUNT(*) FROM MZ_CFXX"_qs) + count(u"SELECT COUNT(*) FROM MZ_PatBasInf"_qs),
+                  0);
         EXPECT_EQ(heldColumn(u"CFLR"_qs), QStringList{u"阿莫西林胶囊"_qs});
     }
 }
@@ -80,7 +83,8 @@ TEST_P(SaveTest, BlankLinesAreDroppedAndEveryOtherLineTakesTheHeader) {
     ASSERT_TRUE(savedOk()) << log.texts().join(u'\n').toStdString();
 
     const QString stamp = u"|张三|男|35|3|60|城关镇|13800000000|急性支气管炎|"_qs;
-    EXPECT_EQ(texts(u"SELECT CFLR, MZNAME, MZSEX, MZAGEONE, MZAGETWO, MZWEIGHT, MZADDRESS, MZTEL, MZDIAGNOSIS, MZCFH, "
+    EXPECT_EQ(texts(u"SELECT CFLR, MZNAME, MZSEX, MZAGEONE, MZAGETWO, MZWEIGHT, MZADDRESS, MZTEL, "
+                    u"MZDIAGNOSIS, MZCFH, "
                     "MAINFZH, SUBFZH FROM MZ_CFXX ORDER BY SUBFZH"_qs),
               (QStringList{u"阿莫西林胶囊"_qs + stamp + number() + u"|1|1"_qs,
                            u"头孢克肟片"_qs + stamp + number() + u"|1|3"_qs,
@@ -97,7 +101,8 @@ TEST_P(SaveTest, ThePatientRowTotalsTheAmountsOfTheLines) {
     save();
     ASSERT_TRUE(savedOk()) << log.texts().join(u'\n').toStdString();
     EXPECT_DOUBLE_EQ(database().scalar(u"SELECT SUMJE FROM MZ_PatBasInf"_qs).toDouble(), 28.5);
-    EXPECT_EQ(texts(u"SELECT JE FROM MZ_CFXX ORDER BY SUBFZH"_qs), (QStringList{u"25"_qs, u"3.5"_qs, u"0"_qs}));
+    EXPECT_EQ(texts(u"SELECT JE FROM MZ_CFXX ORDER BY SUBFZH"_qs),
+              (QStringList{u"25"_qs, u"3.5"_qs, u"0"_qs}));
 }
 
 TEST_P(SaveTest, SavingAgainChangesEveryStoredLineAndTheOnePatientRow) {
@@ -123,7 +128,8 @@ TEST_P(SaveTest, SavingAgainChangesEveryStoredLineAndTheOnePatientRow) {
               QStringList(3, saved + u"|支气管炎"_qs));
     EXPECT_EQ(texts(u"SELECT MZCFH, MZDIAGNOSIS, SUMJE FROM MZ_PatBasInf"_qs),
               QStringList{saved + u"|支气管炎|12"_qs});
-    const QStringList stamps = texts(u"SELECT CreateDate FROM MZ_CFXX UNION SELECT CreateDate FROM MZ_PatBasInf"_qs);
+    const QStringList stamps =
+        texts(u"SELECT CreateDate FROM MZ_CFXX UNION SELECT CreateDate FROM MZ_PatBasInf"_qs);
     ASSERT_EQ(stamps.size(), 1);
     EXPECT_GT(stamps.first(), firstStamps.first());
 }
@@ -301,7 +307,8 @@ TEST_P(SaveTest, AFailedSaveSavedAgainStoresThePrescriptionOnce) {
 // twice in one second): this one takes the next free number; later saves keep it.
 TEST_P(SaveTest, ANumberStoredUnderAnotherPrescriptionGivesTheNextFreeOne) {
     const QString taken = number();
-    database().exec(u"INSERT INTO MZ_PatBasInf (MZCFH, MZNAME, SUMJE) VALUES ('"_qs + taken + u"', '王五', 5)"_qs);
+    database().exec(u"INSERT INTO MZ_PatBasInf (MZCFH, MZNAME, SUMJE) VALUES ('"_qs + taken +
+                    u"', '王五', 5)"_qs);
     database().exec(u"INSERT INTO MZ_CFXX (MZCFH, MZNAME, CFLR, MAINFZH, SUBFZH) VALUES ('"_qs + taken +
                     u"', '王五', '当归', 1, 1), ('"_qs + plus(taken, 1) + u"', '赵六', '黄芪', 1, 1)"_qs);
     const QStringList others = texts(u"SELECT MZCFH, MZNAME, CFLR FROM MZ_CFXX ORDER BY XH"_qs);
@@ -323,10 +330,10 @@ TEST_P(SaveTest, ANumberStoredUnderAnotherPrescriptionGivesTheNextFreeOne) {
     EXPECT_EQ(number(), own);
     EXPECT_EQ(texts(u"SELECT MZCFH, MZNAME FROM MZ_PatBasInf ORDER BY RID"_qs),
               (QStringList{taken + u"|王五"_qs, own + u"|张三"_qs}));
-    EXPECT_EQ(texts(u"SELECT MZCFH, MZNAME, CFLR FROM MZ_CFXX WHERE MZCFH<>'"_qs + own +
-                    u"' ORDER BY XH"_qs),
+    EXPECT_EQ(texts(u"SELECT MZCFH, MZNAME, CFLR FROM MZ_CFXX WHERE MZCFH<>'"_qs + own + u"' ORDER BY XH"_qs),
               others);
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, SaveTest, ::testing::Values(test::Backend::SQLite, test::Backend::PostgreSQL),
+INSTANTIATE_TEST_SUITE_P(Backends, SaveTest,
+                         ::testing::Values(test::Backend::SQLite, test::Backend::PostgreSQL),
                          rx_test::backendName);

@@ -75,13 +75,16 @@ TEST_P(WorkstationsTest, PrescriptionsStartedInTheSameSecondStaySeparate) {
     for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE(round);
         EXPECT_NE(numbersA[round], numbersB[round]);
-        for (const auto& [number, patient] : {std::pair{numbersA[round], u"张三"_qs}, {numbersB[round], u"李四"_qs}}) {
-            stored.setSql(u"SELECT MZNAME, CFLR FROM MZ_CFXX WHERE MZCFH='"_qs + number + u"' ORDER BY XH"_qs);
+        for (const auto& [number, patient] :
+             {std::pair{numbersA[round], u"张三"_qs}, {numbersB[round], u"李四"_qs}}) {
+            stored.setSql(u"SELECT MZNAME, CFLR FROM MZ_CFXX WHERE MZCFH='"_qs + number +
+                          u"' ORDER BY XH"_qs);
             stored.open();
             QStringList rows;
             for (int row = 0; row < stored.recordCount(); ++row)
                 rows << stored.textAt(row, 0) + u'|' + stored.textAt(row, 1);
-            EXPECT_EQ(rows, (QStringList{patient + u'|' + patient + u"甲"_qs, patient + u'|' + patient + u"乙"_qs}));
+            EXPECT_EQ(rows, (QStringList{patient + u'|' + patient + u"甲"_qs,
+                                         patient + u'|' + patient + u"乙"_qs}));
             stored.setSql(u"SELECT MZNAME, SUMJE FROM MZ_PatBasInf WHERE MZCFH='"_qs + number + u'\'');
             stored.open();
             ASSERT_EQ(stored.recordCount(), 1);
