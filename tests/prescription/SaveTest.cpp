@@ -1,8 +1,8 @@
 // 保存, 删除 and 取消 in the prescription window, on SQLite and on the PostgreSQL server.
-#include <QThread>
-
 #include "StoreFixture.h"
+#include "app/TForm_LongIn.h"
 #include "db/Error.h"
+#include "platform/ScratchEnvironment.h"
 
 using rx_test::StoreFixture;
 
@@ -333,6 +333,32 @@ TEST_P(SaveTest, ANumberStoredUnderAnotherPrescriptionGivesTheNextFreeOne) {
     EXPECT_EQ(texts(u"SELECT MZCFH, MZNAME, CFLR FROM MZ_CFXX WHERE MZCFH<>'"_qs + own + u"' ORDER BY XH"_qs),
               others);
 }
+
+// With a doctor logged in, the save records the department and the user on every line and
+// on the patient row. (The login window writes its data source while it is created: it
+// gets a private ODBC file and root folder.)
+class LoginStampTest : public StoreFixture {};
+
+TEST_P(LoginStampTest, LinesAndThePatientRowCarryTheLogin) {
+    platform_test::ScratchEnvironment environment;
+    TForm_LongIn login;
+    db::Connection::shared().setConnectionString(database().connectionString());
+    login.ComboBox1->addItem(u"内科"_qs);
+    login.ComboBox1->setCurrentIndex(0);
+    login.ComboBox2->setEditText(u"李医生"_qs);
+
+    header(u"张三"_qs);
+    drug(u"阿莫西林胶囊"_qs);
+    addLine(u"头孢克肟片"_qs);
+    save();
+    ASSERT_TRUE(savedOk()) << log.texts().join(u'\n').toStdString();
+    EXPECT_EQ(texts(u"SELECT MZOffice, MainDoctor, Operator FROM MZ_CFXX UNION ALL "
+                    "SELECT MZOffice, MainDoctor, Operator FROM MZ_PatBasInf"_qs),
+              QStringList(3, u"内科|李医生|李医生"_qs));
+}
+
+INSTANTIATE_TEST_SUITE_P(SQLite, LoginStampTest, ::testing::Values(test::Backend::SQLite),
+                         rx_test::backendName);
 
 INSTANTIATE_TEST_SUITE_P(Backends, SaveTest,
                          ::testing::Values(test::Backend::SQLite, test::Backend::PostgreSQL),
