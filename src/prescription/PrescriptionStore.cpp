@@ -19,6 +19,17 @@ namespace {
 // How many numbers one look-up for a free number covers.
 constexpr int kNumberBlock = 100;
 
+// The columns the window writes (lower case). Others, such as the print marks FZBZ, keep
+// what is stored: the window may hold an older copy of them.
+const QSet<QString> kHeaderColumns = {u"mzcfh"_qs,       u"mzname"_qs,   u"mzsex"_qs,      u"mzageone"_qs,
+                                      u"mzagetwo"_qs,    u"mzweight"_qs, u"mzaddress"_qs,  u"mztel"_qs,
+                                      u"mzdiagnosis"_qs, u"mzoffice"_qs, u"maindoctor"_qs, u"operator"_qs,
+                                      u"createdate"_qs};
+const QSet<QString> kLineColumns =
+    kHeaderColumns + QSet<QString>{u"mainfzh"_qs, u"subfzh"_qs, u"cflr"_qs, u"gg"_qs,   u"yyfs"_qs,
+                                   u"zxpl"_qs,    u"ycjl"_qs,   u"jldw"_qs, u"zyfs"_qs, u"sl"_qs,
+                                   u"sldw"_qs,    u"lsdj"_qs,   u"je"_qs,   u"ypfl"_qs};
+
 // The rows of one table as stored, read inside the transaction: its columns (the write
 // target) and each row's values by key.
 struct StoredRows {
@@ -59,21 +70,23 @@ StoredRows readStored(db::Connection& connection, const QString& table, const ch
     return stored;
 }
 
-// The values to write: the held values over the stored ones (or over nothing for a new
-// row), each brought to its column's kind. The key is never taken from the held row.
+// The values to write: the held values of the written columns over the stored ones (or
+// over nothing for a new row), each brought to its column's kind.
 QVariantList valuesToWrite(const StoredRows& stored, const PrescriptionStore::Values& held,
-                           const QVariantList* original) {
+                           const QSet<QString>& written, const QVariantList* original) {
     QVariantList values = original ? *original : QVariantList(int(stored.columns.size()));
     for (int i = 0; i < int(stored.columns.size()); ++i) {
-        if (i == stored.key) continue;
         const db::Column& column = stored.columns[i];
-        const auto it = held.constFind(column.name.toLower());
+        const QString name = column.name.toLower();
+        if (i == stored.key || !written.contains(name)) continue;
+        const auto it = held.constFind(name);
         if (it != held.constEnd()) values[i] = db::values::convert(*it, column.kind, column.name);
     }
     return values;
 }
 
-db::Row heldRow(const StoredRows& stored, const PrescriptionStore::Values& held, const char* key) {
+db::Row heldRow(const StoredRows& stored, const PrescriptionStore::Values& held, const QSet<QString>& written,
+                const char* key) {
     db::Row row;
     const QVariant heldKey = held.value(QString::fromLatin1(key).toLower());
     const auto match =
@@ -81,12 +94,12 @@ db::Row heldRow(const StoredRows& stored, const PrescriptionStore::Values& held,
     if (match != stored.rows.constEnd()) {
         row.status = db::Row::Modified;
         row.original = *match;
-        row.values = valuesToWrite(stored, held, &row.original);
+        row.values = valuesToWrite(stored, held, written, &row.original);
     } else {
         // Never stored, or stored under another prescription: written as a new line, so a
         // save never changes another prescription's rows.
         row.status = db::Row::Inserted;
-        row.values = valuesToWrite(stored, held, nullptr);
+        row.values = valuesToWrite(stored, held, written, nullptr);
     }
     return row;
 }
@@ -94,7 +107,7 @@ db::Row heldRow(const StoredRows& stored, const PrescriptionStore::Values& held,
 bool isDigits(const QString& text) {
     if (text.isEmpty()) return false;
     for (QChar c : text)
-        if (!c.isDigit()) return false;
+        if (c < u'0' || c > u'9') return false;
     return true;
 }
 
@@ -192,13 +205,13 @@ void PrescriptionStore::writeLines(const Input& input, const QString& number) {
     std::vector<db::Row> added;
     QSet<qlonglong> kept;
     for (const Values& line : input.lines) {
-        db::Row row = heldRow(stored, line, "XH");
+        db::Row row = heldRow(stored, line, kLineColumns, "XH");
         if (row.status == db::Row::Modified) {
             const qlonglong key = row.original.at(stored.key).toLongLong();
             if (kept.contains(key)) {
                 // A second line carrying the same stored key: a copy, written as a new line.
                 row.status = db::Row::Inserted;
-                row.values = valuesToWrite(stored, line, nullptr);
+                row.values = valuesToWrite(stored, line, kLineColumns, nullptr);
                 row.original.clear();
             }
             kept.insert(key);
@@ -234,7 +247,7 @@ double PrescriptionStore::totalOf(const QString& number) {
 
 void PrescriptionStore::writePatient(const Values& patient, const QString& number, double total) {
     StoredRows stored = readStored(m_connection, QStringLiteral("MZ_PatBasInf"), "RID", number);
-    db::Row row = heldRow(stored, patient, "RID");
+    db::Row row = heldRow(stored, patient, kHeaderColumns, "RID");
     row.values[stored.indexOf("MZCFH")] = number;
     row.values[stored.indexOf("SUMJE")] = total;
     db::TableWriter(m_connection, {stored.table, &stored.columns, stored.key}).write(row);

@@ -134,6 +134,23 @@ TEST_P(SaveTest, SavingAgainChangesEveryStoredLineAndTheOnePatientRow) {
     EXPECT_GT(stamps.first(), firstStamps.first());
 }
 
+// The print marks are written by printing after the window read the lines back; a later
+// save changes what the window holds and leaves the marks.
+TEST_P(SaveTest, SavingAgainKeepsTheStoredPrintMarks) {
+    header(u"张三"_qs, u"感冒"_qs);
+    drug(u"阿莫西林胶囊"_qs);
+    addLine(u"头孢克肟片"_qs);
+    save();
+    ASSERT_TRUE(savedOk());
+    database().exec(u"UPDATE MZ_CFXX SET FZBZ='┓' WHERE SUBFZH=1"_qs);
+    database().exec(u"UPDATE MZ_CFXX SET FZBZ='┛' WHERE SUBFZH=2"_qs);
+    window->Edit7->setText(u"咳嗽"_qs);
+    save();
+    ASSERT_TRUE(savedOk()) << log.texts().join(u'\n').toStdString();
+    EXPECT_EQ(texts(u"SELECT CFLR, MZDIAGNOSIS, FZBZ FROM MZ_CFXX ORDER BY SUBFZH"_qs),
+              (QStringList{u"阿莫西林胶囊|咳嗽|┓"_qs, u"头孢克肟片|咳嗽|┛"_qs}));
+}
+
 TEST_P(SaveTest, AnEmptyMonthsBoxStoresNoMonths) {
     const struct {
         QString months;
