@@ -111,7 +111,8 @@ std::optional<Binding> bindingFor(ValueKind kind, SQLULEN size) {
     switch (kind) {
         case ValueKind::Integer: b.cType = SQL_C_SBIGINT; b.width = sizeof(SQLBIGINT); break;
         case ValueKind::Float: b.cType = SQL_C_DOUBLE; b.width = sizeof(double); break;
-        case ValueKind::Boolean: b.cType = SQL_C_BIT; b.width = sizeof(SQLLEN); break;
+        // Bound by column, the driver steps through each array by the C type's own size.
+        case ValueKind::Boolean: b.cType = SQL_C_BIT; b.width = sizeof(unsigned char); break;
         case ValueKind::DateTime: b.cType = SQL_C_TYPE_TIMESTAMP; b.width = sizeof(SQL_TIMESTAMP_STRUCT); break;
         case ValueKind::Text:
             if (size == 0 || size > kLongestBoundText) return std::nullopt;
