@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Builds the program and runs every test: the unit and window tests on SQLite, and the
-# server tests on a private PostgreSQL 15 cluster started here on loopback and stopped
-# afterwards, whatever the outcome.
+# Builds the program and runs every test: the unit and window tests on SQLite, the server
+# tests on a private PostgreSQL 15 cluster started here on loopback and stopped afterwards,
+# whatever the outcome, and each fuzz target briefly on its corpus.
+#   ./test.sh                  the whole suite (arguments after the options go to ctest)
+#   ./test.sh --sanitize       the whole suite built with AddressSanitizer and
+#                              UndefinedBehaviorSanitizer (build folder build-sanitize)
 set -euo pipefail
 MZCF_SOURCE="$(cd "$(dirname "$0")" && pwd)"
 source "$MZCF_SOURCE/scripts/common.sh"
@@ -12,7 +15,14 @@ mzcf_register_sqlite_driver
 BUILD="${MZCF_BUILD_DIR:-$MZCF_SOURCE/build-test}"
 werror=OFF
 [ "${CI:-}" = "true" ] && werror=ON
-mzcf_build "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMZCF_WERROR=$werror
+options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DMZCF_WERROR=$werror)
+if [ "${1:-}" = "--sanitize" ]; then
+    shift
+    BUILD="${MZCF_BUILD_DIR:-$MZCF_SOURCE/build-sanitize}"
+    options+=(-DMZCF_SANITIZE=ON -DMZCF_BUILD_BENCH=OFF)
+    source "$MZCF_SOURCE/fuzz/sanitize-env.sh"
+fi
+mzcf_build "$BUILD" "${options[@]}"
 
 source "$MZCF_SOURCE/scripts/pg-cluster.sh"
 mzcf_pg_start

@@ -191,7 +191,9 @@ TEST(DefaultTemplates, HerbalFormPrintsThreeAlignedHerbsPerRow) {
     const QStringList doses = {"30g", "15g", "12g", "15g", "6g", "10g", "9g", "12g", "15g", "9g"};
     QList<const Primitive*> herbs;
     QList<const Primitive*> amounts;
-    for (const Primitive& p : reporttest::texts(prepared.page(0))) {
+    // Kept for the whole test: herbs and amounts point into this list.
+    const QList<Primitive> lines = reporttest::texts(prepared.page(0));
+    for (const Primitive& p : lines) {
         if (p.band != BandKind::MasterData) continue;
         (names.contains(p.text) ? herbs : amounts).append(&p);
     }
