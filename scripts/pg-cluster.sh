@@ -53,6 +53,8 @@ INI
     printf '#!/usr/bin/env bash\nexec "%s" restart -m fast >/dev/null\n' "$MZCF_PG_DIR/pgctl.sh" >"$MZCF_PG_DIR/restart.sh"
     chmod 755 "$MZCF_PG_DIR/restart.sh"
     export MZCF_TEST_PG_RESTART="$MZCF_PG_DIR/restart.sh"
+    # Lets the server-fault tests stop the server and start it again: "$MZCF_TEST_PG_CTL stop -m fast".
+    export MZCF_TEST_PG_CTL="$MZCF_PG_DIR/pgctl.sh"
     echo "PostgreSQL test cluster on 127.0.0.1:$MZCF_PG_PORT"
 }
 
