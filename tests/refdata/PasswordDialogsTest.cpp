@@ -5,6 +5,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <functional>
+#include <utility>
 
 #include "app/TForm_Szmm.h"
 #include "app/TForm_Xgmm.h"
@@ -20,6 +21,7 @@ namespace {
 struct Outcome {
     QStringList messages;
     bool closed = false;
+    QStringList boxes;  // what the test asked to read from the dialog after 确定
 };
 
 class PasswordDialogs : public RefdataFixture {
@@ -38,6 +40,8 @@ protected:
             QTest::mouseClick(dialog->AdvToolBarButton1, Qt::LeftButton);
             outcome.messages = m_messages.texts();
             outcome.closed = !dialog->isVisible();
+            // Read while the dialog exists: it is deleted when its modal run ends.
+            if (m_boxesAfter) outcome.boxes = std::exchange(m_boxesAfter, nullptr)();
             return dialog->result();
         });
         open();
@@ -164,7 +168,7 @@ TEST_F(PasswordDialogs, ChangePasswordChecksInOrderAndEmptiesTheBoxes) {
         EXPECT_EQ(outcome.messages, QStringList{c.message});
         EXPECT_EQ(outcome.closed, c.closed);
         if (!c.closed) {
-            EXPECT_EQ(m_boxesAfter(), QStringList(3, QString()));
+            EXPECT_EQ(outcome.boxes, QStringList(3, QString()));
         }
         EXPECT_EQ(passwordOf(u"1001"_qs, u"张伟"_qs), c.stored);
     }
