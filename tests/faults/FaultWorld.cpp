@@ -13,6 +13,7 @@
 #include "db/Quote.h"
 #include "platform/ScratchEnvironment.h"
 #include "ui/Application.h"
+#include "ui/Guard.h"
 
 namespace faults_test {
 
@@ -56,7 +57,8 @@ void FaultWorld::addClinic() {
     d.exec(
         u"INSERT INTO MZ_User (UserId, UserName, Headship, Distinction, MedOffice, MaxNumber, DocNurseType, "
         "UseFlag, PassWord) VALUES ('001', '张伟', '主治医师', '3', '内科', 25, '医生', '启用', 'zw123'), "
-        "('002', '李娜', '医师', '2', '内科', 25, '医生', '启用', 'ln456')"_qs);
+        "('002', '李娜', '医师', '2', '内科', 25, '医生', '启用', 'ln456'), "
+        "('003', 'O''Brien', '医师', '2', '内科', 25, '医生', '启用', 'o''b'' OR ''1''=''1')"_qs);
     d.exec(
         u"INSERT INTO MZ_MZYF (DM, PYM, ZDYM, YPMC, YPBM, GG, JLDW, LSDW, GRDJ, LSDJ, YPFL) VALUES "
         "('X01', 'AMXLJN', '', '阿莫西林胶囊', '', '0.25g*24粒', 'g', '盒', 7, 8.9, '西药'), "
@@ -99,7 +101,7 @@ TForm_NewXtwh& FaultWorld::openMaintenance(const QString& node) {
     if (!items.isEmpty()) {
         m_maintenance->TreeView1->setCurrentItem(items.constFirst());
         items.constFirst()->setSelected(true);
-        m_maintenance->TreeView1Click();
+        ui::guard([this] { m_maintenance->TreeView1Click(); });
     }
     return *m_maintenance;
 }

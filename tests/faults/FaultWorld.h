@@ -22,7 +22,7 @@ class QAbstractButton;
 namespace faults_test {
 
 // A small clinic on a fresh database of the backend given: department 内科 with the doctors
-// 张伟 (password "zw123") and 李娜 (password "ln456"), a catalogue of three drugs, two
+// 张伟 (password "zw123"), 李娜 ("ln456") and O'Brien ("o'b' OR '1'='1"), a catalogue of three drugs, two
 // routes, two frequencies, a common diagnosis, a common address, one template of 张伟 and
 // one stored prescription of 王五. 内科 / 张伟 is logged in (the login window exists,
 // hidden, with the two boxes filled), and every message is recorded instead of shown.
