@@ -175,6 +175,9 @@ void prescriptionWindow(Outcome& run) {
     FaultWorld::fillHeader(window, control == u"Edit1" ? run.c.input : u"赵六"_qs);
     if (control == u"Edit2") window.Edit2->setText(run.c.input);
     if (control == u"Edit10") window.Edit10->setText(run.c.input);
+    if (control == u"Edit7 Edit11 Edit12") {
+        for (QLineEdit* box : {window.Edit7, window.Edit11, window.Edit12}) box->setText(run.c.input);
+    }
     FaultWorld::writeLine(window, u"阿莫西林胶囊"_qs, u"2"_qs, u"8.9"_qs);
     if (control == u"SL" || control == u"LSDJ" || control == u"YCJL")
         typeIntoCell(&window, window.DBGridEh1, control, run.c.input);
@@ -274,14 +277,16 @@ void setPasswordDialog(Outcome& run) {
 // password and its repetition (the old one right).
 void changePasswordDialog(Outcome& run) {
     TForm_NewXtwh& window = run.world.openMaintenance(u"科室"_qs);
-    const bool old = QString::fromUtf8(run.c.control) == u"Edit2";
+    const QString control = QString::fromUtf8(run.c.control);
+    const bool old = control == u"Edit2";
+    const bool empty = control == u"everything";
     ui::ScopedModalInterceptor modal([&](QDialog* dialog) {
         dialog->show();
         QApplication::processEvents();
         if (auto* d = qobject_cast<TForm_Xgmm*>(dialog)) {
-            d->Edit2->setText(old ? run.c.input : u"zw123"_qs);
-            d->Edit3->setText(old ? u"new1"_qs : run.c.input);
-            d->Edit4->setText(old ? u"new1"_qs : run.c.input);
+            d->Edit2->setText(empty ? QString() : old ? run.c.input : u"zw123"_qs);
+            d->Edit3->setText(empty ? QString() : old ? u"new1"_qs : run.c.input);
+            d->Edit4->setText(empty ? QString() : old ? u"new1"_qs : run.c.input);
             d->AdvToolBarButton1->click();
         }
         return 0;
@@ -309,6 +314,9 @@ void settingsDialog(Outcome& run) {
     if (control == u"Edit2") dialog.Edit2->setText(run.c.input);
     if (control == u"Edit3") dialog.Edit3->setText(run.c.input);
     if (control == u"Edit4") dialog.Edit4->setText(run.c.input);
+    if (control == u"everything") {
+        for (QLineEdit* box : {dialog.Edit1, dialog.Edit2, dialog.Edit3, dialog.Edit4}) box->clear();
+    }
     dialog.AdvTb1->click();
     run.listed = platform_test::ScratchEnvironment::readAll(config) == before ? 0 : 1;
     db::Connection::shared().setConnectionString(run.world.database().connectionString());
@@ -372,6 +380,12 @@ const QList<BadInput>& cases() {
          nameStored(u"O'Brien"_qs + kInjection), kBoth},
         {"PatientNameLong", "TForm_CFLR", "Edit1", kLong, {kSaved}, -1, nameStored(kLong)},
         {"PatientNameLongOnServer", "TForm_CFLR", "Edit1", kLong, {kAnyError}, -1, kNothing, {Backend::PostgreSQL}},
+        {"AddressPhoneDiagnosisInjected", "TForm_CFLR", "Edit7 Edit11 Edit12", kInjection, {kSaved}, -1,
+         {u"SELECT COUNT(*) FROM MZ_CFXX c JOIN MZ_PatBasInf p ON p.MZCFH = c.MZCFH WHERE c.MZNAME = '赵六' AND "
+          "c.MZDIAGNOSIS = p.MZDIAGNOSIS AND c.MZADDRESS = p.MZADDRESS AND c.MZTEL = p.MZTEL AND p.MZDIAGNOSIS = "_qs +
+              db::quote(kInjection) + u" AND p.MZADDRESS = "_qs + db::quote(kInjection) + u" AND p.MZTEL = "_qs +
+              db::quote(kInjection),
+          u"1"_qs}},
         {"AgeInWords", "TForm_CFLR", "Edit2", u"三十五"_qs, {kSaved}, -1,
          {u"SELECT COUNT(*) FROM MZ_PatBasInf WHERE MZAGEONE = '三十五'"_qs, u"1"_qs}},
         {"WeightInWords", "TForm_CFLR", "Edit10", u"六十公斤"_qs, {kSaved}, -1,
@@ -411,6 +425,7 @@ const QList<BadInput>& cases() {
         // The pickers.
         {"DiagnosisSearchInjected", "TForm_DIAGNOSIS", "Edit1", kInjection, {}, 0, kNothing},
         {"DiagnosisSearchApostrophe", "TForm_DIAGNOSIS", "Edit1", u"n's"_qs, {}, 1, kNothing},
+        {"DiagnosisSearchBlanks", "TForm_DIAGNOSIS", "Edit1", u"   "_qs, {}, 2, kNothing},
         {"DiagnosisSearchLong", "TForm_DIAGNOSIS", "Edit1", kLong, {}, 0, kNothing},
         {"AddressSearchInjected", "TForm_ADDRESS", "Edit1", kInjection, {}, 0, kNothing},
         {"PatientSearchInjected", "TForm_HZXXCX", "Edit1", kInjection, {}, 0, kNothing},
@@ -421,6 +436,8 @@ const QList<BadInput>& cases() {
          kNothing, kBoth},
         {"ChangePasswordNewInjected", "TForm_Xgmm", "Edit3", u"x"_qs + kInjection, {u"info: 密码修改成功！"_qs}, -1,
          passwordOf(u"001"_qs, u"x"_qs + kInjection), kBoth},
+        {"ChangePasswordEmptyEverything", "TForm_Xgmm", "everything", {}, {u"info: 原密码不正确,请重新录入！"_qs},
+         -1, kNothing},
         {"ChangePasswordNewLongOnServer", "TForm_Xgmm", "Edit3", kLong, {kAnyError}, -1, kNothing,
          {Backend::PostgreSQL}},
         // The connection settings: the configuration file (GBK) cannot hold these characters;
@@ -428,6 +445,9 @@ const QList<BadInput>& cases() {
         {"SettingsServerEmoji", "TForm_SJKLJPZ", "Edit4", u"😀"_qs, {kCreated, kFailed03}, 0, kNothing},
         {"SettingsLoginOutsideGbk", "TForm_SJKLJPZ", "Edit2", u"𠀀"_qs, {kCreated, kFailed03}, 0, kNothing},
         {"SettingsPasswordEmoji", "TForm_SJKLJPZ", "Edit3", u"pw😀"_qs, {kCreated, kFailed03}, 0, kNothing},
+        {"SettingsDatabaseLong", "TForm_SJKLJPZ", "Edit1", kLong, {kFailed03}, 0, kNothing},
+        {"SettingsServerLong", "TForm_SJKLJPZ", "Edit4", kLong, {kCreated, kFailed03}, 0, kNothing},
+        {"SettingsEmptyEverything", "TForm_SJKLJPZ", "everything", {}, {u"info: 请输入数据库名"_qs}, 0, kNothing},
         {"SettingsDatabaseEmoji", "TForm_SJKLJPZ", "Edit1", u"😀"_qs, {kFailed03}, 0, kNothing},
     };
     return table;

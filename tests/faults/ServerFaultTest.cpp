@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -15,6 +16,7 @@
 #include "faults/FaultWorld.h"
 #include "refdata/TForm_DIAGNOSIS.h"
 #include "templates/TForm_CFMB.h"
+#include "templates/TForm_CFMBSAVE.h"
 #include "ui/DataGrid.h"
 
 namespace faults_test {
@@ -215,7 +217,7 @@ TEST_F(ServerFaults, MaintenanceWindowKeepsItsPendingBatchAndWritesItOnceTheServ
     EXPECT_EQ(routes(), (QStringList{u"01|KF|含服"_qs, u"02|WY|外用"_qs, u"03||雾化吸入"_qs}));
 }
 
-TEST_F(ServerFaults, PickerSaysTheServerIsUnreachableAndKeepsItsHeldRows) {
+TEST_F(ServerFaults, PickerKeepsItsHeldRowsAndSaysTheServerIsUnreachableWhenOpened) {
     TForm_CFLR& prescription = world->openPrescription();
     bool opened = world->openModalAs<TForm_DIAGNOSIS>(prescription.Button2, [&](TForm_DIAGNOSIS& window) {
         db::DataSet* list = window.list();
@@ -233,11 +235,21 @@ TEST_F(ServerFaults, PickerSaysTheServerIsUnreachableAndKeepsItsHeldRows) {
         EXPECT_EQ(column(list, u"MZZD"_qs), QStringList{u"急性胃炎"_qs});
         EXPECT_TRUE(world->messages().isEmpty()) << world->shown().join(u" / "_qs).toStdString();
         window.Edit1->clear();
+        EXPECT_EQ(column(list, u"MZZD"_qs), (QStringList{u"上呼吸道感染"_qs, u"Crohn's 克罗恩病"_qs, u"急性胃炎"_qs}));
         EXPECT_TRUE(list->hasPendingChanges());
+
+        restart();
+        window.ADVTB7->click();
+        EXPECT_EQ(world->shown(), QStringList{u"info: 保存成功!"_qs});
+        world->messages().clear();
         window.reject();
     });
     ASSERT_TRUE(opened);
+    QStringList diagnoses;
+    for (const QString& row : world->rows(u"MZ_MZCYZD"_qs)) diagnoses << row.section(u'|', 0, 2);
+    EXPECT_EQ(diagnoses, (QStringList{u"001|SHXDGR|上呼吸道感染"_qs, u"002|KLEB|Crohn's 克罗恩病"_qs, u"003||急性胃炎"_qs}));
 
+    server.stop();
     // Opened while the server is down: its list cannot be read, and it says so.
     opened = world->openModalAs<TForm_DIAGNOSIS>(prescription.Button2, [&](TForm_DIAGNOSIS& window) {
         expectUnreachable("打开常用诊断");
@@ -248,10 +260,39 @@ TEST_F(ServerFaults, PickerSaysTheServerIsUnreachableAndKeepsItsHeldRows) {
     restart();
     opened = world->openModalAs<TForm_DIAGNOSIS>(prescription.Button2, [&](TForm_DIAGNOSIS& window) {
         EXPECT_TRUE(world->messages().isEmpty()) << world->shown().join(u" / "_qs).toStdString();
-        EXPECT_EQ(window.list()->recordCount(), 2);
+        EXPECT_EQ(window.list()->recordCount(), 3);
         window.reject();
     });
     ASSERT_TRUE(opened);
+}
+
+TEST_F(ServerFaults, SaveAsTemplateKeepsItsLinesAndStoresThemOnceTheServerIsBack) {
+    TForm_CFLR& prescription = world->openPrescription();
+    FaultWorld::fillHeader(prescription, u"赵六"_qs);
+    FaultWorld::writeLine(prescription, u"当归"_qs, u"30"_qs, u"0.05"_qs);
+    prescription.DBGridEh1->selectionModel()->select(prescription.DBGridEh1->model()->index(0, 0),
+                                                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    const bool opened = world->openModalAs<TForm_CFMBSAVE>(prescription.ADVTB13, [&](TForm_CFMBSAVE& window) {
+        window.Edit1->setText(u"当归方"_qs);
+        window.Edit2->setText(u"DGF"_qs);
+        window.Edit3->setText(u"02"_qs);
+        server.stop();
+        window.AdvTB1->click();
+        expectUnreachable("保存");
+        EXPECT_EQ(column(window.ADO_YZMB, u"CFLR"_qs), QStringList{u"当归"_qs});
+
+        restart();
+        EXPECT_EQ(world->database().scalar(u"SELECT COUNT(*) FROM MZ_CFMB WHERE MBMC = '当归方'"_qs).toInt(), 0);
+        window.AdvTB1->click();
+        EXPECT_EQ(world->shown(), QStringList{u"info: 数据保存成功！"_qs});
+        window.reject();
+    });
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(world->database()
+                  .scalar(u"SELECT COUNT(*) FROM MZ_CFMB WHERE MBMC = '当归方' AND PYM = 'DGF' AND CFLR = '当归' AND SL = 30"_qs)
+                  .toInt(),
+              1);
+    EXPECT_EQ(world->database().scalar(u"SELECT COUNT(*) FROM MZ_CFMB"_qs).toInt(), 2);
 }
 
 TEST_F(ServerFaults, LoginSaysTheServerIsUnreachableAndLogsInOnceItIsBack) {
