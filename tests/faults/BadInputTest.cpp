@@ -14,10 +14,13 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSqlQuery>
 #include <QTest>
 #include <QToolButton>
 #include <QItemSelectionModel>
 #include <functional>
+
+#include <unistd.h>
 
 #include "app/TForm_SJKLJPZ.h"
 #include "app/TForm_Szmm.h"
@@ -84,6 +87,10 @@ public:
         closeAll();
         QFile(m_file).setPermissions(QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
         m_immutable = QProcess::execute(u"chattr"_qs, {u"+i"_qs, m_file}) == 0;
+        // Root on a file system without the immutable flag: the program's connection is
+        // opened now and told to refuse writes, as SQLite does for a file it cannot write.
+        if (!m_immutable && geteuid() == 0)
+            QSqlQuery(db::Connection::shared().database()).exec(u"PRAGMA query_only = ON"_qs);
     }
     ~ReadOnlyFile() {
         closeAll();
@@ -104,6 +111,15 @@ private:
     QString m_file;
     bool m_immutable = false;
 };
+
+// What a case's control names besides a box: "read-only file" makes the database file one
+// that cannot be written until the returned object goes; "MZ_..." drops that table now.
+std::unique_ptr<ReadOnlyFile> breakDatabase(Outcome& run) {
+    const QString control = QString::fromUtf8(run.c.control);
+    if (control == u"read-only file") return std::make_unique<ReadOnlyFile>(run.world.database());
+    if (control.startsWith(u"MZ_")) run.world.database().exec(u"DROP TABLE "_qs + control);
+    return nullptr;
+}
 
 void activate(QWidget* window) {
     window->activateWindow();
@@ -139,6 +155,12 @@ void loginWindow(Outcome& run) {
         login(run, u"张伟"_qs, u"zw123"_qs);
     } else if (control == u"apostrophes") {
         login(run, u"O'Brien"_qs, run.c.input);
+    } else if (control == u"MZ_MedOffice") {
+        breakDatabase(run);
+        run.world.login().show();
+        QApplication::processEvents();
+        run.listed = run.world.login().ComboBox1->count();
+        run.world.login().hide();
     } else if (control == u"everything") {
         run.world.login().ComboBox1->setCurrentIndex(-1);
         login(run, QString(), QString());
@@ -181,17 +203,14 @@ void prescriptionWindow(Outcome& run) {
     FaultWorld::writeLine(window, u"阿莫西林胶囊"_qs, u"2"_qs, u"8.9"_qs);
     if (control == u"SL" || control == u"LSDJ" || control == u"YCJL")
         typeIntoCell(&window, window.DBGridEh1, control, run.c.input);
-    if (control == u"MZ_CFXX") world.database().exec(u"DROP TABLE MZ_CFXX"_qs);
-    if (control == u"read-only file") {
-        ReadOnlyFile readOnly(world.database());
-        window.ADVTB3->click();
-        return;
-    }
+    const auto broken = breakDatabase(run);
     window.ADVTB3->click();
+    run.listed = window.ADO_CFLR->recordCount();
 }
 
 void templateWindow(Outcome& run) {
     TForm_CFLR& prescription = run.world.openPrescription();
+    const auto broken = breakDatabase(run);
     run.world.openModalAs<TForm_CFMB>(prescription.ADVTB10, [&](TForm_CFMB& window) {
         window.Edit1->setText(run.c.input);
         run.listed = window.ADO_CFMB->recordCount();
@@ -212,7 +231,9 @@ void saveTemplateWindow(Outcome& run) {
         window.Edit1->setText(empty ? QString() : run.c.input);
         window.Edit2->setText(empty ? QString() : u"MB"_qs);
         window.Edit3->setText(empty ? QString() : u"09"_qs);
+        const auto broken = breakDatabase(run);
         window.AdvTB1->click();
+        run.listed = window.ADO_YZMB->recordCount();
         window.reject();
     });
 }
@@ -266,6 +287,7 @@ void setPasswordDialog(Outcome& run) {
         QApplication::processEvents();
         if (auto* d = qobject_cast<TForm_Szmm*>(dialog)) {
             d->Edit2->setText(run.c.input);
+            const auto broken = breakDatabase(run);
             d->AdvToolBarButton1->click();
         }
         return 0;
@@ -287,6 +309,7 @@ void changePasswordDialog(Outcome& run) {
             d->Edit2->setText(empty ? QString() : old ? run.c.input : u"zw123"_qs);
             d->Edit3->setText(empty ? QString() : old ? u"new1"_qs : run.c.input);
             d->Edit4->setText(empty ? QString() : old ? u"new1"_qs : run.c.input);
+            const auto broken = breakDatabase(run);
             d->AdvToolBarButton1->click();
         }
         return 0;
@@ -373,6 +396,7 @@ const QList<BadInput>& cases() {
         {"LoginLongPassword", "TForm_LongIn", "Edit1", kLong, {kWrongPassword}, -1, kNothing, kBoth},
         {"LoginEmptyEverything", "TForm_LongIn", "everything", {}, {kWrongLogin}, -1, kNothing},
         {"LoginUserTableMissing", "TForm_LongIn", "MZ_User", {}, {kAnyError}, -1, kNothing},
+        {"LoginDepartmentTableMissing", "TForm_LongIn", "MZ_MedOffice", {}, {kAnyError}, 1, kNothing},
         {"LoginApostrophesAreJustCharacters", "TForm_LongIn", "apostrophes", u"o'b' OR '1'='1"_qs,
          {u"opened: TForm_ZCK"_qs}, -1, kNothing},
         // The prescription window.
@@ -403,9 +427,11 @@ const QList<BadInput>& cases() {
         {"HistoryByNameLong", "TForm_CFLR", "Edit15 name", kLong, {}, 0, kNothing, kBoth},
         {"SaveEmptyEverything", "TForm_CFLR", "everything", {}, {u"info: 信息不完整:\r1、请检查是否录入患者姓名！\r2、是否录入了处方药品"_qs},
          -1, kNothing},
-        {"SaveWithLineTableMissing", "TForm_CFLR", "MZ_CFXX", {}, {kAnyError}, -1, kNothing, kBoth},
+        // The lines and the patient row are written together or not at all; the window keeps its line.
+        {"SaveWithLineTableMissing", "TForm_CFLR", "MZ_CFXX", {}, {kAnyError}, 1, kNothing, kBoth},
+        {"SaveWithPatientTableMissing", "TForm_CFLR", "MZ_PatBasInf", {}, {kAnyError}, 1, kNothing, kBoth},
         {"OpenWithCatalogueMissing", "TForm_CFLR", "MZ_MZYF", {}, {kAnyError}, 0, kNothing},
-        {"SaveToReadOnlyFile", "TForm_CFLR", "read-only file", {}, {kAnyError}, -1, kNothing},
+        {"SaveToReadOnlyFile", "TForm_CFLR", "read-only file", {}, {kAnyError}, 1, kNothing},
         // The template windows.
         {"TemplateSearchInjected", "TForm_CFMB", "Edit1", kInjection, {}, 0, kNothing},
         {"TemplateSearchLong", "TForm_CFMB", "Edit1", kLong, {}, 0, kNothing},
@@ -413,6 +439,9 @@ const QList<BadInput>& cases() {
          templateNamed(u"王'氏"_qs + kInjection), kBoth},
         {"TemplateNameLong", "TForm_CFMBSAVE", "Edit1", kLong, {u"info: 数据保存成功！"_qs}, -1, templateNamed(kLong)},
         {"TemplateNameLongOnServer", "TForm_CFMBSAVE", "Edit1", kLong, {kAnyError}, -1, kNothing, {Backend::PostgreSQL}},
+        {"TemplateTableMissing", "TForm_CFMB", "MZ_CFMB", {}, {kAnyError}, 0, kNothing},
+        {"SaveTemplateWithTableMissing", "TForm_CFMBSAVE", "MZ_CFMB", u"当归方"_qs, {kAnyError}, 1, kNothing},
+        {"SaveTemplateToReadOnlyFile", "TForm_CFMBSAVE", "read-only file", u"当归方"_qs, {kAnyError}, 1, kNothing},
         {"TemplateEmptyEverything", "TForm_CFMBSAVE", "everything", {},
          {u"info: 请输入模板名称\r请输入模板拼音码\r请输入模板自定义码"_qs}, -1, kNothing},
         // The reference data window.
@@ -436,6 +465,8 @@ const QList<BadInput>& cases() {
          kNothing, kBoth},
         {"ChangePasswordNewInjected", "TForm_Xgmm", "Edit3", u"x"_qs + kInjection, {u"info: 密码修改成功！"_qs}, -1,
          passwordOf(u"001"_qs, u"x"_qs + kInjection), kBoth},
+        {"SetPasswordOnReadOnlyFile", "TForm_Szmm", "read-only file", u"new1"_qs, {kAnyError}, -1, kNothing},
+        {"ChangePasswordOnReadOnlyFile", "TForm_Xgmm", "read-only file", u"new1"_qs, {kAnyError}, -1, kNothing},
         {"ChangePasswordEmptyEverything", "TForm_Xgmm", "everything", {}, {u"info: 原密码不正确,请重新录入！"_qs},
          -1, kNothing},
         {"ChangePasswordNewLongOnServer", "TForm_Xgmm", "Edit3", kLong, {kAnyError}, -1, kNothing,
