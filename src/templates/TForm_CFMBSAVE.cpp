@@ -12,6 +12,7 @@
 
 #include "db/DataSet.h"
 #include "db/DataSource.h"
+#include "db/Error.h"
 #include "prescription/TForm_CFLR.h"
 #include "templates/LoggedInUser.h"
 #include "templates/TemplateNumber.h"
@@ -235,8 +236,15 @@ void TForm_CFMBSAVE::storeTemplate(const QDateTime& time) {
         const QString number = templates::TemplateNumber::of(moment);
         stamp(number);
         ADO_YZMB->updateBatch();
-        if (attempt == kNumberAttempts || !templates::TemplateNumber::lostTo(number, ownKeys())) return;
-        moment = templates::TemplateNumber::firstFree(moment.addSecs(1));
+        // The template is stored whole from here on. A check the database cannot answer now
+        // leaves it under the number firstFree found free a moment ago, and the save stands:
+        // told as a failure, it would be saved again under another number.
+        try {
+            if (attempt == kNumberAttempts || !templates::TemplateNumber::lostTo(number, ownKeys())) return;
+            moment = templates::TemplateNumber::firstFree(moment.addSecs(1));
+        } catch (const db::Error&) {
+            return;
+        }
     }
 }
 
