@@ -142,7 +142,8 @@ PrescriptionStore::Result PrescriptionStore::save(const Input& input) {
         // the server drops the unfinished transaction, the window keeps the prescription.
         if (!m_connection.isOpen())
             throw db::Error(
-                QStringLiteral("保存时与数据库的连接中断，这次的修改没有写入数据库，仍保留在窗口中，请重新保存。\n%1")
+                QStringLiteral(
+                    "保存时与数据库的连接中断，这次的修改没有写入数据库，仍保留在窗口中，请重新保存。\n%1")
                     .arg(error.message()));
         throw;
     } catch (...) {

@@ -5,11 +5,13 @@
 // case gives its message or a clear error; none crashes, logs anyone in with a wrong
 // password or writes part of a change.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QHash>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -17,10 +19,7 @@
 #include <QSqlQuery>
 #include <QTest>
 #include <QToolButton>
-#include <QItemSelectionModel>
 #include <functional>
-
-#include <unistd.h>
 
 #include "app/TForm_SJKLJPZ.h"
 #include "app/TForm_Szmm.h"
@@ -95,7 +94,8 @@ public:
     ~ReadOnlyFile() {
         closeAll();
         if (m_immutable) QProcess::execute(u"chattr"_qs, {u"-i"_qs, m_file});
-        QFile(m_file).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+        QFile(m_file).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                     QFile::ReadOther);
     }
     ReadOnlyFile(const ReadOnlyFile&) = delete;
     ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
@@ -131,7 +131,8 @@ void typeIntoCell(QWidget* window, ui::DataGrid* grid, const QString& field, con
     activate(window);
     grid->setCurrentField(field);
     grid->setFocus();
-    for (QChar ch : text) QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(ch), {});
+    for (QChar ch : text)
+        QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(ch), {});
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
 }
 
@@ -225,7 +226,7 @@ void saveTemplateWindow(Outcome& run) {
     FaultWorld::fillHeader(prescription, u"赵六"_qs);
     FaultWorld::writeLine(prescription, u"阿莫西林胶囊"_qs, u"2"_qs, u"8.9"_qs);
     prescription.DBGridEh1->selectionModel()->select(prescription.DBGridEh1->model()->index(0, 0),
-                                                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
+                                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
     const bool empty = QString::fromUtf8(run.c.control) == u"everything";
     run.world.openModalAs<TForm_CFMBSAVE>(prescription.ADVTB13, [&](TForm_CFMBSAVE& window) {
         window.Edit1->setText(empty ? QString() : run.c.input);
@@ -375,16 +376,18 @@ Stored nameStored(const QString& name) {
             u"1"_qs};
 }
 Stored passwordOf(const QString& id, const QString& password) {
-    return {u"SELECT COUNT(*) FROM MZ_User WHERE (UserId = '"_qs + id + u"' AND PassWord = "_qs + db::quote(password) +
-                u") OR (UserId = '002' AND PassWord = 'ln456')"_qs,
+    return {u"SELECT COUNT(*) FROM MZ_User WHERE (UserId = '"_qs + id + u"' AND PassWord = "_qs +
+                db::quote(password) + u") OR (UserId = '002' AND PassWord = 'ln456')"_qs,
             u"2"_qs};
 }
 Stored templateNamed(const QString& name) {
-    return {u"SELECT COUNT(*) FROM MZ_CFMB WHERE MBMC = "_qs + db::quote(name) + u" AND CFLR = '阿莫西林胶囊'"_qs,
-            u"1"_qs};
+    return {
+        u"SELECT COUNT(*) FROM MZ_CFMB WHERE MBMC = "_qs + db::quote(name) + u" AND CFLR = '阿莫西林胶囊'"_qs,
+        u"1"_qs};
 }
 const Stored kNothing{};
 
+// clang-format off
 const QList<BadInput>& cases() {
     static const QList<BadInput> table = {
         // The login: a wrong user name or password never logs in, whatever it holds.
@@ -483,6 +486,7 @@ const QList<BadInput>& cases() {
     };
     return table;
 }
+// clang-format on
 
 struct Param {
     BadInput c;
@@ -524,9 +528,9 @@ TEST_P(BadInputAcrossWindows, GivesItsMessageOrAClearErrorAndWritesNothingPartia
 
     QStringList shown = world.shown();
     for (const QString& window : run.opened) shown << u"opened: "_qs + window;
-    EXPECT_TRUE(matches(shown, c.shown)) << c.window << " " << c.control << "\n shown:    "
-                                         << shown.join(u" / "_qs).left(600).toStdString() << "\n expected: "
-                                         << c.shown.join(u" / "_qs).toStdString();
+    EXPECT_TRUE(matches(shown, c.shown))
+        << c.window << " " << c.control << "\n shown:    " << shown.join(u" / "_qs).left(600).toStdString()
+        << "\n expected: " << c.shown.join(u" / "_qs).toStdString();
     if (c.listed >= 0) {
         EXPECT_EQ(run.listed, c.listed) << c.window << " " << c.control;
     }
@@ -539,7 +543,8 @@ TEST_P(BadInputAcrossWindows, GivesItsMessageOrAClearErrorAndWritesNothingPartia
             EXPECT_EQ(after, before.value(table)) << table.toStdString();
         }
     } else {
-        EXPECT_EQ(world.database().scalar(c.stored.sql).toString(), c.stored.expected) << c.stored.sql.left(300).toStdString();
+        EXPECT_EQ(world.database().scalar(c.stored.sql).toString(), c.stored.expected)
+            << c.stored.sql.left(300).toStdString();
     }
 }
 

@@ -66,9 +66,11 @@ void FaultWorld::addClinic() {
         "('C01', 'DG', '', '当归', '', '饮片', '克', '克', 0.04, 0.05, '中草药')"_qs);
     d.exec(u"INSERT INTO MZ_YYFS (DM, PYM, YYFS) VALUES ('01', 'KF', '口服'), ('02', 'WY', '外用')"_qs);
     d.exec(u"INSERT INTO MZ_ZXPL (DM, PYM, ZXPL) VALUES ('01', 'QD', 'qd'), ('02', 'BID', 'bid')"_qs);
-    d.exec(u"INSERT INTO MZ_MZCYZD (DM, PYM, MZZD) VALUES ('001', 'SHXDGR', '上呼吸道感染'), "
-           "('002', 'KLEB', 'Crohn''s 克罗恩病')"_qs);
-    d.exec(u"INSERT INTO MZ_DZDM (DM, PYM, DZ) VALUES ('001', 'CGZ', '城关镇'), ('002', 'ON', 'O''Neil Street')"_qs);
+    d.exec(
+        u"INSERT INTO MZ_MZCYZD (DM, PYM, MZZD) VALUES ('001', 'SHXDGR', '上呼吸道感染'), "
+        "('002', 'KLEB', 'Crohn''s 克罗恩病')"_qs);
+    d.exec(
+        u"INSERT INTO MZ_DZDM (DM, PYM, DZ) VALUES ('001', 'CGZ', '城关镇'), ('002', 'ON', 'O''Neil Street')"_qs);
     d.exec(
         u"INSERT INTO MZ_CFMB (MBBH, MBMC, PYM, ZDYM, HoldOperator, Operator, SELFLAG, CFLR, GG, YYFS, ZXPL, "
         "JLDW, SLDW, SL, LSDJ, JE) VALUES ('240101080000', '感冒方', 'GMF', '01', '张伟', '张伟', FALSE, "

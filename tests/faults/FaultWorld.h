@@ -64,7 +64,8 @@ public:
     QStringList snapshot();
 
     // Puts a drug line into the current line of the prescription, as a pick and typing leave it.
-    static void writeLine(TForm_CFLR& window, const QString& drug, const QString& quantity, const QString& price);
+    static void writeLine(TForm_CFLR& window, const QString& drug, const QString& quantity,
+                          const QString& price);
     static void fillHeader(TForm_CFLR& window, const QString& name);
 
     // Texts of the messages recorded, each prefixed by its kind ("info: ", "error: ").

@@ -62,8 +62,10 @@ private:
 // or write that found the connection gone, and the batch that was cut off.
 bool saysUnreachable(const ui::Message& message) {
     return message.kind == ui::Message::Kind::Error &&
-           (message.text.startsWith(u"无法连接数据库："_qs) || message.text.startsWith(u"与数据库的连接已中断"_qs) ||
-            message.text.startsWith(u"保存时与数据库的连接中断，这次的修改没有写入数据库，仍保留在窗口中，请重新保存。"_qs));
+           (message.text.startsWith(u"无法连接数据库："_qs) ||
+            message.text.startsWith(u"与数据库的连接已中断"_qs) ||
+            message.text.startsWith(
+                u"保存时与数据库的连接中断，这次的修改没有写入数据库，仍保留在窗口中，请重新保存。"_qs));
 }
 
 class ServerFaults : public ::testing::Test {
@@ -78,8 +80,10 @@ protected:
 
     // After the action: exactly one message, and it says the database cannot be reached.
     void expectUnreachable(const char* action) {
-        ASSERT_EQ(world->messages().count(), 1) << action << ": " << world->shown().join(u" / "_qs).toStdString();
-        EXPECT_TRUE(saysUnreachable(world->messages().last())) << action << ": " << world->shown().join(u" / "_qs).toStdString();
+        ASSERT_EQ(world->messages().count(), 1)
+            << action << ": " << world->shown().join(u" / "_qs).toStdString();
+        EXPECT_TRUE(saysUnreachable(world->messages().last()))
+            << action << ": " << world->shown().join(u" / "_qs).toStdString();
         world->messages().clear();
     }
 
@@ -136,16 +140,19 @@ TEST_F(ServerFaults, PrescriptionWindowKeepsItsUnsavedPrescriptionAndSavesItOnce
     ASSERT_EQ(world->shown(), QStringList{u"info: 保存成功!"_qs});
     const QString saved = window.Edit14->text();
     EXPECT_EQ(world->rows(u"MZ_CFXX"_qs).filter(u"|"_qs + saved + u"|赵六|"_qs).size(), 2);
-    EXPECT_EQ(world->database().scalar(u"SELECT COUNT(*) FROM MZ_CFXX WHERE MZCFH='"_qs + saved + u"'"_qs).toInt(), 2);
+    EXPECT_EQ(
+        world->database().scalar(u"SELECT COUNT(*) FROM MZ_CFXX WHERE MZCFH='"_qs + saved + u"'"_qs).toInt(),
+        2);
     EXPECT_EQ(world->database()
                   .scalar(u"SELECT COUNT(*) FROM MZ_CFXX WHERE MZCFH='"_qs + saved +
                           u"' AND ((CFLR='阿莫西林胶囊' AND SL=2) OR (CFLR='当归' AND SL=30))"_qs)
                   .toInt(),
               2);
-    EXPECT_EQ(world->database()
-                  .scalar(u"SELECT COUNT(*) FROM MZ_PatBasInf WHERE MZCFH='"_qs + saved + u"' AND MZNAME='赵六'"_qs)
-                  .toInt(),
-              1);
+    EXPECT_EQ(
+        world->database()
+            .scalar(u"SELECT COUNT(*) FROM MZ_PatBasInf WHERE MZCFH='"_qs + saved + u"' AND MZNAME='赵六'"_qs)
+            .toInt(),
+        1);
     world->messages().clear();
     window.BitBtn2->click();
     EXPECT_TRUE(world->messages().isEmpty()) << world->shown().join(u" / "_qs).toStdString();
@@ -235,7 +242,8 @@ TEST_F(ServerFaults, PickerKeepsItsHeldRowsAndSaysTheServerIsUnreachableWhenOpen
         EXPECT_EQ(column(list, u"MZZD"_qs), QStringList{u"急性胃炎"_qs});
         EXPECT_TRUE(world->messages().isEmpty()) << world->shown().join(u" / "_qs).toStdString();
         window.Edit1->clear();
-        EXPECT_EQ(column(list, u"MZZD"_qs), (QStringList{u"上呼吸道感染"_qs, u"Crohn's 克罗恩病"_qs, u"急性胃炎"_qs}));
+        EXPECT_EQ(column(list, u"MZZD"_qs),
+                  (QStringList{u"上呼吸道感染"_qs, u"Crohn's 克罗恩病"_qs, u"急性胃炎"_qs}));
         EXPECT_TRUE(list->hasPendingChanges());
 
         restart();
@@ -247,7 +255,8 @@ TEST_F(ServerFaults, PickerKeepsItsHeldRowsAndSaysTheServerIsUnreachableWhenOpen
     ASSERT_TRUE(opened);
     QStringList diagnoses;
     for (const QString& row : world->rows(u"MZ_MZCYZD"_qs)) diagnoses << row.section(u'|', 0, 2);
-    EXPECT_EQ(diagnoses, (QStringList{u"001|SHXDGR|上呼吸道感染"_qs, u"002|KLEB|Crohn's 克罗恩病"_qs, u"003||急性胃炎"_qs}));
+    EXPECT_EQ(diagnoses, (QStringList{u"001|SHXDGR|上呼吸道感染"_qs, u"002|KLEB|Crohn's 克罗恩病"_qs,
+                                      u"003||急性胃炎"_qs}));
 
     server.stop();
     // Opened while the server is down: its list cannot be read, and it says so.
@@ -271,7 +280,7 @@ TEST_F(ServerFaults, SaveAsTemplateKeepsItsLinesAndStoresThemOnceTheServerIsBack
     FaultWorld::fillHeader(prescription, u"赵六"_qs);
     FaultWorld::writeLine(prescription, u"当归"_qs, u"30"_qs, u"0.05"_qs);
     prescription.DBGridEh1->selectionModel()->select(prescription.DBGridEh1->model()->index(0, 0),
-                                                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
+                                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
     const bool opened = world->openModalAs<TForm_CFMBSAVE>(prescription.ADVTB13, [&](TForm_CFMBSAVE& window) {
         window.Edit1->setText(u"当归方"_qs);
         window.Edit2->setText(u"DGF"_qs);
@@ -282,16 +291,19 @@ TEST_F(ServerFaults, SaveAsTemplateKeepsItsLinesAndStoresThemOnceTheServerIsBack
         EXPECT_EQ(column(window.ADO_YZMB, u"CFLR"_qs), QStringList{u"当归"_qs});
 
         restart();
-        EXPECT_EQ(world->database().scalar(u"SELECT COUNT(*) FROM MZ_CFMB WHERE MBMC = '当归方'"_qs).toInt(), 0);
+        EXPECT_EQ(world->database().scalar(u"SELECT COUNT(*) FROM MZ_CFMB WHERE MBMC = '当归方'"_qs).toInt(),
+                  0);
         window.AdvTB1->click();
         EXPECT_EQ(world->shown(), QStringList{u"info: 数据保存成功！"_qs});
         window.reject();
     });
     ASSERT_TRUE(opened);
-    EXPECT_EQ(world->database()
-                  .scalar(u"SELECT COUNT(*) FROM MZ_CFMB WHERE MBMC = '当归方' AND PYM = 'DGF' AND CFLR = '当归' AND SL = 30"_qs)
-                  .toInt(),
-              1);
+    EXPECT_EQ(
+        world->database()
+            .scalar(
+                u"SELECT COUNT(*) FROM MZ_CFMB WHERE MBMC = '当归方' AND PYM = 'DGF' AND CFLR = '当归' AND SL = 30"_qs)
+            .toInt(),
+        1);
     EXPECT_EQ(world->database().scalar(u"SELECT COUNT(*) FROM MZ_CFMB"_qs).toInt(), 2);
 }
 
