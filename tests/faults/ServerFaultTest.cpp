@@ -3,6 +3,8 @@
 // is lost, and once the server is back the same action stores exactly what the window held.
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QItemSelectionModel>
 #include <QLineEdit>
@@ -11,6 +13,7 @@
 #include <QRadioButton>
 #include <QToolButton>
 
+#include "app/TForm_Xgmm.h"
 #include "db/Connection.h"
 #include "db/DataSet.h"
 #include "faults/FaultWorld.h"
@@ -305,6 +308,37 @@ TEST_F(ServerFaults, SaveAsTemplateKeepsItsLinesAndStoresThemOnceTheServerIsBack
             .toInt(),
         1);
     EXPECT_EQ(world->database().scalar(u"SELECT COUNT(*) FROM MZ_CFMB"_qs).toInt(), 2);
+}
+
+TEST_F(ServerFaults, PasswordChangeKeepsItsBoxesAndChangesThePasswordOnceTheServerIsBack) {
+    TForm_NewXtwh& maintenance = world->openMaintenance(u"科室"_qs);
+    ui::ScopedModalInterceptor modal([&](QDialog* dialog) {
+        auto* window = qobject_cast<TForm_Xgmm*>(dialog);
+        if (!window) return 0;
+        window->show();
+        QApplication::processEvents();
+        window->Edit2->setText(u"zw123"_qs);
+        window->Edit3->setText(u"new1"_qs);
+        window->Edit4->setText(u"new1"_qs);
+        server.stop();
+        window->AdvToolBarButton1->click();
+        expectUnreachable("确定");
+        EXPECT_EQ(window->Edit2->text(), u"zw123"_qs);
+        EXPECT_EQ(window->Edit3->text(), u"new1"_qs);
+        EXPECT_EQ(window->Edit4->text(), u"new1"_qs);
+
+        restart();
+        EXPECT_EQ(
+            world->database().scalar(u"SELECT PassWord FROM MZ_User WHERE UserId = '001'"_qs).toString(),
+            u"zw123"_qs);
+        window->AdvToolBarButton1->click();
+        EXPECT_EQ(world->shown(), QStringList{u"info: 密码修改成功！"_qs});
+        return 0;
+    });
+    maintenance.N4->trigger();
+    EXPECT_EQ(modal.openedClasses(), QStringList{u"TForm_Xgmm"_qs});
+    EXPECT_EQ(world->database().scalar(u"SELECT PassWord FROM MZ_User WHERE UserId = '001'"_qs).toString(),
+              u"new1"_qs);
 }
 
 TEST_F(ServerFaults, LoginSaysTheServerIsUnreachableAndLogsInOnceItIsBack) {
