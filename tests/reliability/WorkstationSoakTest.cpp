@@ -77,12 +77,19 @@ TEST_P(WorkstationSoakTest, TwoWorkstationsSavingAtOnceKeepEveryPrescriptionWhol
     EXPECT_EQ(reported.size(), 2 * kPerWorkstation);
     EXPECT_EQ(distinct.size(), reported.size());
 
+    // At most the first 20 of each kind of fault are shown.
     StoredPrescriptions stored(database->connection());
-    EXPECT_EQ(stored.faults(), QStringList());
+    const QStringList faults = stored.faults();
+    EXPECT_EQ(faults.mid(0, 20), QStringList()) << faults.size() << " faults";
     EXPECT_EQ(stored.count(), 2 * kPerWorkstation);
-    QStringList names = expectedNames(QStringLiteral("甲")) + expectedNames(QStringLiteral("乙"));
-    names.sort();
-    EXPECT_EQ(stored.patientNames(), names);
+    // Every patient once: none lost, none stored twice.
+    const QStringList names = stored.patientNames();
+    const QSet<QString> storedNames(names.begin(), names.end());
+    QStringList missing;
+    for (const QString& name : expectedNames(QStringLiteral("甲")) + expectedNames(QStringLiteral("乙")))
+        if (!storedNames.contains(name)) missing << name;
+    EXPECT_EQ(missing.mid(0, 20), QStringList()) << missing.size() << " patients missing";
+    EXPECT_EQ(names.size(), 2 * kPerWorkstation);
     for (const QString& number : distinct) EXPECT_TRUE(stored.contains(number)) << number.toStdString();
 }
 
