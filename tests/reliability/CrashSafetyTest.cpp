@@ -29,7 +29,7 @@ using reliability::WorkerProcess;
 namespace {
 
 constexpr int kKills = 200;
-constexpr int kShortestDelay = 20;   // milliseconds after the worker was told to start
+constexpr int kShortestDelay = 20;  // milliseconds after the worker was told to start
 constexpr int kLongestDelay = 300;
 
 unsigned seedOfRun() {
@@ -50,7 +50,8 @@ protected:
         db::Connection connection(QUuid::createUuid().toString());
         connection.setConnectionString(database.connectionString());
         {
-            QSqlQuery check = connection.run(QStringLiteral("PRAGMA integrity_check"), {}, db::Connection::Access::Read);
+            QSqlQuery check =
+                connection.run(QStringLiteral("PRAGMA integrity_check"), {}, db::Connection::Access::Read);
             QStringList result;
             while (check.next()) result << check.value(0).toString();
             ASSERT_EQ(result, QStringList{QStringLiteral("ok")});

@@ -47,13 +47,17 @@ QStringList StoredPrescriptions::faultsOf(const QString& number, const Prescript
     QStringList faults;
     auto fault = [&](const QString& text) { faults << number + QStringLiteral(": ") + text; };
     if (prescription.patients.size() != 1) {
-        fault(QStringLiteral("%1 patient rows for %2 lines").arg(prescription.patients.size()).arg(prescription.lines.size()));
+        fault(QStringLiteral("%1 patient rows for %2 lines")
+                  .arg(prescription.patients.size())
+                  .arg(prescription.lines.size()));
         return faults;
     }
     const Patient& patient = prescription.patients.first();
     const int expected = patient.telephone.toInt();
     if (prescription.lines.size() != expected || expected == 0)
-        fault(QStringLiteral("%1 lines stored, %2 written").arg(prescription.lines.size()).arg(patient.telephone));
+        fault(QStringLiteral("%1 lines stored, %2 written")
+                  .arg(prescription.lines.size())
+                  .arg(patient.telephone));
 
     static const QRegularExpression drugPattern(QStringLiteral("^(.+)-药(\\d+)/(\\d+)$"));
     QSet<int> numbers;
@@ -73,7 +77,8 @@ QStringList StoredPrescriptions::faultsOf(const QString& number, const Prescript
         if (!numbers.contains(j)) fault(QStringLiteral("line %1 of %2 is missing").arg(j).arg(expected));
     const double written = 2.5 * expected * (expected + 1) / 2;
     if (std::abs(sum - written) > 1e-6 || std::abs(patient.total - sum) > 1e-6)
-        fault(QStringLiteral("total %1, lines sum to %2, written %3").arg(patient.total).arg(sum).arg(written));
+        fault(
+            QStringLiteral("total %1, lines sum to %2, written %3").arg(patient.total).arg(sum).arg(written));
     return faults;
 }
 

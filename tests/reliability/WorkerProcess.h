@@ -21,10 +21,10 @@ public:
     // Starts the worker and waits until its window is open; false when it did not come up.
     bool start(const QString& connectionString, int count, const QString& namePrefix,
                const QString& firstNumber = {});
-    void go();                              // lets it start saving
-    bool waitFinished(int milliseconds);    // false when it is still running
-    void kill();                            // SIGKILL, and waits until it is gone
-    bool exitedCleanly() const;             // exit code 0, not killed
+    void go();                            // lets it start saving
+    bool waitFinished(int milliseconds);  // false when it is still running
+    void kill();                          // SIGKILL, and waits until it is gone
+    bool exitedCleanly() const;           // exit code 0, not killed
 
     // The numbers it reported saved, in order (read after it finished or was killed).
     QStringList savedNumbers();

@@ -35,7 +35,8 @@ protected:
 
     static QStringList expectedNames(const QString& prefix) {
         QStringList names;
-        for (int i = 0; i < kPerWorkstation; ++i) names << prefix + QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0'));
+        for (int i = 0; i < kPerWorkstation; ++i)
+            names << prefix + QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0'));
         return names;
     }
 
@@ -45,9 +46,11 @@ protected:
 TEST_P(WorkstationSoakTest, TwoWorkstationsSavingAtOnceKeepEveryPrescriptionWholeAndApart) {
     const QString backend = test::TestDatabase::name(GetParam());
     WorkerProcess first, second;
-    ASSERT_TRUE(first.start(database->connectionString(), kPerWorkstation, QStringLiteral("甲"), kFirstNumber))
+    ASSERT_TRUE(
+        first.start(database->connectionString(), kPerWorkstation, QStringLiteral("甲"), kFirstNumber))
         << first.errors().toStdString();
-    ASSERT_TRUE(second.start(database->connectionString(), kPerWorkstation, QStringLiteral("乙"), kFirstNumber))
+    ASSERT_TRUE(
+        second.start(database->connectionString(), kPerWorkstation, QStringLiteral("乙"), kFirstNumber))
         << second.errors().toStdString();
     first.go();
     second.go();
@@ -68,8 +71,8 @@ TEST_P(WorkstationSoakTest, TwoWorkstationsSavingAtOnceKeepEveryPrescriptionWhol
     std::cout << "[ figures  ] " << backend.toStdString() << ": workstation 甲 " << a.saved << " saves in "
               << a.milliseconds << " ms (" << (a.milliseconds ? a.saved * 1000 / a.milliseconds : 0)
               << "/s), 乙 " << b.saved << " in " << b.milliseconds << " ms ("
-              << (b.milliseconds ? b.saved * 1000 / b.milliseconds : 0) << "/s); numbers taken and moved on: "
-              << a.collisions + b.collisions << std::endl;
+              << (b.milliseconds ? b.saved * 1000 / b.milliseconds : 0)
+              << "/s); numbers taken and moved on: " << a.collisions + b.collisions << std::endl;
 
     // Each reported number is a prescription of its own.
     const QStringList reported = first.savedNumbers() + second.savedNumbers();

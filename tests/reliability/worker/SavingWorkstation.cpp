@@ -88,7 +88,8 @@ void SavingWorkstation::addDrug(int line, const QString& patient, int lines) {
     if (line > 1) m_window->ADVTB6->click();  // 增加
     db::DataSet* set = m_window->ADO_CFLR;
     set->edit();
-    set->fieldByName(QStringLiteral("CFLR")).setAsString(patient + QStringLiteral("-药%1/%2").arg(line).arg(lines));
+    set->fieldByName(QStringLiteral("CFLR"))
+        .setAsString(patient + QStringLiteral("-药%1/%2").arg(line).arg(lines));
     set->fieldByName(QStringLiteral("SL")).setAsString(QString::number(line));
     set->fieldByName(QStringLiteral("LSDJ")).setAsString(QStringLiteral("2.5"));
     set->post();
@@ -99,7 +100,8 @@ void SavingWorkstation::reportMessages() const {
               << " saves:" << std::endl;
     if (m_log.isEmpty()) std::cerr << "  保存 showed no message" << std::endl;
     for (const ui::Message& message : m_log.messages())
-        std::cerr << "  [" << message.caption.toStdString() << "] " << message.text.toStdString() << std::endl;
+        std::cerr << "  [" << message.caption.toStdString() << "] " << message.text.toStdString()
+                  << std::endl;
 }
 
 }  // namespace reliability

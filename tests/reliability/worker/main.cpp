@@ -42,8 +42,8 @@ int main(int argc, char** argv) {
                   << std::endl;
         return ok ? 0 : 1;
     } catch (const db::Error& error) {
-        std::cerr << "workstation " << options.namePrefix.toStdString() << ": " << error.message().toStdString()
-                  << std::endl;
+        std::cerr << "workstation " << options.namePrefix.toStdString() << ": "
+                  << error.message().toStdString() << std::endl;
         return 1;
     }
 }
