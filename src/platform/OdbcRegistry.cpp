@@ -49,12 +49,21 @@ bool hasLineBreak(const QString& text) {
 }
 
 // Names and values that would break the file's line structure are refused.
+// The driver manager reads a line of the profile into a buffer of 1,000 bytes (a longer value is
+// cut short) and reads past the end of its copy of a longer entry when writing; entries that
+// would not fit whole are refused here.
+constexpr qsizetype kMaxLineBytes = 980;
+
+bool tooLong(const QString& dsn, const QString& key, const QString& value) {
+    return dsn.toUtf8().size() > kMaxLineBytes || key.toUtf8().size() + value.toUtf8().size() > kMaxLineBytes;
+}
+
 void checkEntry(const QString& dsn, const QString& key, const QString& value) {
     const bool badDsn =
         dsn.trimmed().isEmpty() || hasLineBreak(dsn) || dsn.contains(u'[') || dsn.contains(u']');
     const bool badKey =
         key.trimmed().isEmpty() || hasLineBreak(key) || key.contains(u'=') || key.trimmed().startsWith(u'[');
-    if (badDsn || badKey || hasLineBreak(value))
+    if (badDsn || badKey || hasLineBreak(value) || tooLong(dsn, key, value))
         throw Error(QStringLiteral("ODBC 数据源的名称或取值无效：[%1] %2").arg(dsn, key));
 }
 

@@ -135,6 +135,10 @@ TEST(OdbcRegistry, EntriesThatWouldBreakTheFileAreRefused) {
         {"[Clinic]", "Database", "x"},
         {"", "Database", "x"},
         {"Clinic", "", "x"},
+        // Lines longer than the driver manager reads whole (three bytes per character).
+        {"Clinic", "Server", QString(326, u'长')},
+        {QString(1000, u'a'), "Database", "x"},
+        {"Clinic", QString(1000, u'k'), "x"},
     };
     for (const auto& [dsn, key, value] : cases) {
         EXPECT_THROW(OdbcRegistry::setValue(dsn, key, value), platform::Error) << dsn.toStdString();
@@ -142,6 +146,8 @@ TEST(OdbcRegistry, EntriesThatWouldBreakTheFileAreRefused) {
                      platform::Error);
     }
     EXPECT_EQ(ScratchEnvironment::readAll(env.odbcFile()), before);
+    OdbcRegistry::setValue("Clinic", "Server", QString(324, u'长'));
+    EXPECT_EQ(OdbcRegistry::value("Clinic", "Server"), QString(324, u'长'));
 }
 
 TEST(OdbcRegistry, DriverLibraryComesFromTheDriverList) {
