@@ -271,6 +271,13 @@ void Connection::commit() {
     m_inTransaction = false;
 }
 
+Error Connection::rolledBack(const Error& error) {
+    rollback();
+    if (isOpen()) return error;
+    return Error(QStringLiteral("保存时与数据库的连接中断，这次的修改没有写入数据库，仍保留在窗口中，请重新保存。\n%1")
+                     .arg(error.message()));
+}
+
 void Connection::rollback() {
     if (!m_inTransaction) return;
     m_inTransaction = false;

@@ -10,6 +10,7 @@
 
 #include "db/Backend.h"
 #include "db/Dialect.h"
+#include "db/Error.h"
 
 namespace db {
 
@@ -57,6 +58,9 @@ public:
     void begin();
     void commit();
     void rollback();
+    // Rolls back after `error` ended a write and gives the error to report: a write cut off by
+    // a lost connection says that nothing was stored and the changes are kept for another try.
+    Error rolledBack(const Error& error);
     bool inTransaction() const { return m_inTransaction; }
 
     // Test hook: makes the n-th statement from now (prepare, execute or commit) fail, to

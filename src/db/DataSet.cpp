@@ -370,11 +370,7 @@ void DataSet::updateBatch() {
         for (size_t i = 0; i < pending.size(); ++i) keys[i] = writer.write(*pending[i]);
         m_connection->commit();
     } catch (const Error& e) {
-        m_connection->rollback();
-        if (!m_connection->isOpen())
-            throw Error(QStringLiteral("保存时与数据库的连接中断，这次的修改没有写入数据库，仍保留在窗口中，请重新保存。\n%1")
-                            .arg(e.message()));
-        throw;
+        throw m_connection->rolledBack(e);
     }
     for (size_t i = 0; i < pending.size(); ++i) {
         Row* row = pending[i];

@@ -137,15 +137,9 @@ PrescriptionStore::Result PrescriptionStore::save(const Input& input) {
         m_connection.commit();
         return result;
     } catch (const db::Error& error) {
-        m_connection.rollback();
-        // A save cut off by a lost connection says so, as every batch of the data layer does:
-        // the server drops the unfinished transaction, the window keeps the prescription.
-        if (!m_connection.isOpen())
-            throw db::Error(
-                QStringLiteral(
-                    "保存时与数据库的连接中断，这次的修改没有写入数据库，仍保留在窗口中，请重新保存。\n%1")
-                    .arg(error.message()));
-        throw;
+        // The server drops a transaction cut off by a lost connection; the window keeps the
+        // prescription for another try.
+        throw m_connection.rolledBack(error);
     } catch (...) {
         m_connection.rollback();
         throw;
