@@ -14,8 +14,12 @@ namespace {
 
 const char* const kEncoding = "GBK";
 
+// Opening a GBK converter costs far more than decoding a line, so each thread keeps one;
+// it is reset before every line so that a half character at the end of one line is not
+// carried into the next.
 QString decode(const QByteArray& bytes) {
-    QStringDecoder decoder(kEncoding);
+    thread_local QStringDecoder decoder(kEncoding);
+    decoder.resetState();
     return decoder(bytes);
 }
 

@@ -34,6 +34,17 @@ TEST(ProfileFile, ReadsGbkWrittenByOthers) {
     EXPECT_EQ(ProfileFile(path).read("门诊", "门诊"), "门诊");
 }
 
+TEST(ProfileFile, AHalfCharacterAtALineEndStaysOnItsLine) {
+    ScratchEnvironment env;
+    const QString path = env.rootFolder() + "/config.ini";
+    // Each line ends with the first byte of a two-byte character.
+    ScratchEnvironment::writeAll(path,
+                                 "[A]\r\nX=1\xc3\r\n" + kMenZhenGbk + "=" + kMenZhenGbk + "\xc3\n\xc3\nY=2");
+    const ProfileFile file(path);
+    EXPECT_EQ(file.read("A", "门诊"), "门诊");
+    EXPECT_EQ(file.read("A", "Y"), "2");
+}
+
 TEST(ProfileFile, MissingFileSectionOrKeyReadsEmptyOrTheDefault) {
     ScratchEnvironment env;
     const QString path = env.rootFolder() + "/config.ini";
