@@ -16,7 +16,6 @@
 #include "db/Base64.h"
 #include "db/Connection.h"
 #include "db/DataSet.h"
-#include "db/Query.h"
 #include "printing/TForm_UpdateFrx.h"
 #include "support/FaultSweep.h"
 #include "support/TestDatabase.h"
@@ -47,18 +46,6 @@ protected:
     void TearDown() override {
         db::Connection::shared().close();
         db::Connection::shared().setConnectionString(QString());
-    }
-
-    // The rows a statement reads, every column, as another workstation reads them.
-    QStringList stored(const QString& sql) {
-        const auto set = db::openQuery(sql, m_database->connection());
-        QStringList rows;
-        for (set->first(); !set->eof(); set->next()) {
-            QStringList row;
-            for (int i = 0; i < set->fieldCount(); ++i) row << set->field(i).asString();
-            rows << row.join(u'|');
-        }
-        return rows;
     }
 
     // 打开 with the file chosen in the file dialog.
@@ -99,7 +86,7 @@ TEST_P(TemplateUploadFaults, StoresNothingAtAFailureAndTheFileOnceAtTheEnd) {
 
     const int statements = test::sweepStatementFaults(
         m_messages, [&] { QTest::mouseClick(window.AdvTb2, Qt::LeftButton); },
-        [&] { return stored(u"SELECT * FROM MZ_SysFrxPath ORDER BY RID"_qs); },
+        [&] { return m_database->rows(u"SELECT * FROM MZ_SysFrxPath ORDER BY RID"_qs); },
         [&] {
             EXPECT_EQ(window.Edit1->text(), path);
             EXPECT_EQ(window.Edit2->text(), u"2"_qs);
@@ -116,9 +103,10 @@ TEST_P(TemplateUploadFaults, StoresNothingAtAFailureAndTheFileOnceAtTheEnd) {
     m_messages.clear();
     QTest::mouseClick(window.AdvTb2, Qt::LeftButton);
     EXPECT_EQ(m_messages.texts(), told);
-    EXPECT_EQ(stored(u"SELECT XH, Frx FROM MZ_SysFrxPath ORDER BY XH"_qs),
+    EXPECT_EQ(m_database->rows(u"SELECT XH, Frx FROM MZ_SysFrxPath ORDER BY XH"_qs),
               (QStringList{u"1|QUJD"_qs, u"2|"_qs + db::base64Encode(content)}));
-    EXPECT_EQ(stored(u"SELECT XH FROM MZ_SysFrxPath WHERE UpdateDate IS NOT NULL"_qs), QStringList{u"2"_qs});
+    EXPECT_EQ(m_database->rows(u"SELECT XH FROM MZ_SysFrxPath WHERE UpdateDate IS NOT NULL"_qs),
+              QStringList{u"2"_qs});
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, TemplateUploadFaults,

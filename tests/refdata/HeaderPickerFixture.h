@@ -16,6 +16,7 @@
 #include "db/Connection.h"
 #include "db/DataSet.h"
 #include "prescription/TForm_CFLR.h"
+#include "refdata/PhrasePicker.h"
 #include "refdata/RefdataFixture.h"  // texts printed as texts in failure messages
 #include "support/TestDatabase.h"
 #include "ui/Application.h"
@@ -47,6 +48,17 @@ public:
     }
 
     test::TestDatabase& database() { return *m_db; }
+
+    // Types a text into a cell of a list window's current row and finishes it with Enter.
+    static void typeCell(refdata::PhrasePicker& window, const QString& field, const QString& text) {
+        window.DBGridEh1->setCurrentField(field);
+        window.DBGridEh1->setFocus();
+        window.DBGridEh1->startEditing();
+        ASSERT_TRUE(window.DBGridEh1->isEditing());
+        window.DBGridEh1->setEditorText(text);
+        QTest::keyClick(window.DBGridEh1->cellEditor(), Qt::Key_Return);
+        QApplication::processEvents();  // the editor hands its text over from the event loop
+    }
 
     // Clicks a "..." button of the prescription window; `act` gets the window it opens,
     // shown, and drives it. Returns whether a window of that class was opened.

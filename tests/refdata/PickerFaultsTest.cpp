@@ -11,7 +11,6 @@
 #include <tuple>
 
 #include "db/DataSet.h"
-#include "db/Query.h"
 #include "refdata/HeaderPickerFixture.h"
 #include "refdata/TForm_ADDRESS.h"
 #include "refdata/TForm_DIAGNOSIS.h"
@@ -52,29 +51,6 @@ protected:
                             u") VALUES "_qs + QString::fromUtf8(values));
     }
     void TearDown() override { tearDownWorld(); }
-
-    // The rows a statement reads, every column, as another workstation reads them.
-    QStringList stored(const QString& sql) {
-        const auto set = db::openQuery(sql, database().connection());
-        QStringList rows;
-        for (set->first(); !set->eof(); set->next()) {
-            QStringList row;
-            for (int i = 0; i < set->fieldCount(); ++i) row << set->field(i).asString();
-            rows << row.join(u'|');
-        }
-        return rows;
-    }
-
-    // Types a text into a cell of the current row and finishes it with Enter.
-    static void typeCell(PhrasePicker& window, const QString& field, const QString& text) {
-        window.DBGridEh1->setCurrentField(field);
-        window.DBGridEh1->setFocus();
-        window.DBGridEh1->startEditing();
-        ASSERT_TRUE(window.DBGridEh1->isEditing());
-        window.DBGridEh1->setEditorText(text);
-        QTest::keyClick(window.DBGridEh1->cellEditor(), Qt::Key_Return);
-        QApplication::processEvents();  // the editor hands its text over from the event loop
-    }
 };
 
 // The first phrase edited, the second removed, one added: held until 保存.
@@ -93,7 +69,7 @@ TEST_P(PickerFaults, SaveStoresNothingAtAFailureAndEveryHeldChangeOnceAtTheEnd) 
         ASSERT_EQ(column(window.list(), list().textField), held);
 
         statements = test::sweepStatementFaults(
-            log, [&] { click(window.ADVTB7); }, [&] { return stored(all); },
+            log, [&] { click(window.ADVTB7); }, [&] { return database().rows(all); },
             [&] {
                 EXPECT_EQ(column(window.list(), list().textField), held);
                 EXPECT_EQ(column(window.list(), u"DM"_qs), (QStringList{u"001"_qs, u"003"_qs, u"009"_qs}));
@@ -106,9 +82,9 @@ TEST_P(PickerFaults, SaveStoresNothingAtAFailureAndEveryHeldChangeOnceAtTheEnd) 
     }));
     RecordProperty("statements", statements);
     EXPECT_GE(statements, 4);
-    EXPECT_EQ(
-        stored(u"SELECT DM, PYM, "_qs + list().textField + u" FROM "_qs + list().table + u" ORDER BY DM"_qs),
-        (QStringList{u"001|A|改过的"_qs, u"003|C|O'丙"_qs, u"009||新'加的"_qs}));
+    EXPECT_EQ(database().rows(u"SELECT DM, PYM, "_qs + list().textField + u" FROM "_qs + list().table +
+                              u" ORDER BY DM"_qs),
+              (QStringList{u"001|A|改过的"_qs, u"003|C|O'丙"_qs, u"009||新'加的"_qs}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, PickerFaults,

@@ -107,17 +107,6 @@ protected:
         return column(rows.get(), picker().textField);
     }
 
-    // Types a text into a cell of the current row and finishes it with Enter.
-    static void typeCell(PhrasePicker& window, const QString& field, const QString& text) {
-        window.DBGridEh1->setCurrentField(field);
-        window.DBGridEh1->setFocus();
-        window.DBGridEh1->startEditing();
-        ASSERT_TRUE(window.DBGridEh1->isEditing());
-        window.DBGridEh1->setEditorText(text);
-        QTest::keyClick(window.DBGridEh1->cellEditor(), Qt::Key_Return);
-        QApplication::processEvents();  // the editor hands its text over from the event loop
-    }
-
     // Held changes of every kind: the first phrase edited, the second removed, one added.
     void changeList(PhrasePicker& window) {
         window.list()->first();

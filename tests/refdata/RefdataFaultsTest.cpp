@@ -18,7 +18,6 @@
 #include "app/TForm_Xgmm.h"
 #include "db/Connection.h"
 #include "db/DataSet.h"
-#include "db/Query.h"
 #include "db/Quote.h"
 #include "platform/ScratchEnvironment.h"
 #include "refdata/RefdataFixture.h"  // texts printed as texts in failure messages
@@ -76,20 +75,8 @@ protected:
             "UseFlag, PassWord) VALUES (%1, %2, '主治医师', '3', %3, 25, '医生', '启用', %4)"_qs.arg(
                 db::quote(id), db::quote(name), db::quote(department), db::quote(password)));
     }
-
-    // The rows a statement reads, every column, as another workstation reads them.
-    QStringList stored(const QString& sql) {
-        const auto set = db::openQuery(sql, m_database->connection());
-        QStringList rows;
-        for (set->first(); !set->eof(); set->next()) {
-            QStringList row;
-            for (int i = 0; i < set->fieldCount(); ++i) row << set->field(i).asString();
-            rows << row.join(u'|');
-        }
-        return rows;
-    }
     QStringList dump(const QString& table) {
-        return stored(u"SELECT * FROM "_qs + table + u" ORDER BY RID"_qs);
+        return m_database->rows(u"SELECT * FROM "_qs + table + u" ORDER BY RID"_qs);
     }
 
     void clickNode(const QString& caption) {
@@ -168,7 +155,7 @@ TEST_P(RefdataFaults, ReferenceBatchStoresNothingAtAFailureAndEveryChangeOnceAtT
     EXPECT_GE(statements, 4);
     EXPECT_EQ(m_messages.texts(), QStringList{u"数据保存成功!"_qs});
     EXPECT_FALSE(set->hasPendingChanges());
-    EXPECT_EQ(stored(u"SELECT DM, PYM, YYFS FROM MZ_YYFS ORDER BY DM"_qs),
+    EXPECT_EQ(m_database->rows(u"SELECT DM, PYM, YYFS FROM MZ_YYFS ORDER BY DM"_qs),
               (QStringList{u"01|KF|含服"_qs, u"03|WY|O'外用"_qs, u"04|WH|雾化"_qs}));
 }
 
@@ -197,7 +184,7 @@ TEST_P(RefdataFaults, SetPasswordStoresNothingAtAFailureAndKeepsThePasswordTyped
     EXPECT_GE(statements, 1);
     EXPECT_EQ(m_messages.texts(), QStringList{u"密码设置成功!"_qs});
     EXPECT_TRUE(closed);
-    EXPECT_EQ(stored(u"SELECT UserId, PassWord FROM MZ_User ORDER BY UserId"_qs),
+    EXPECT_EQ(m_database->rows(u"SELECT UserId, PassWord FROM MZ_User ORDER BY UserId"_qs),
               (QStringList{u"1001|n'ew"_qs, u"1002|old"_qs}));
 }
 
@@ -227,7 +214,7 @@ TEST_P(RefdataFaults, ChangePasswordStoresNothingAtAFailureAndKeepsThePasswordsT
     EXPECT_GE(statements, 2);
     EXPECT_EQ(m_messages.texts(), QStringList{u"密码修改成功！"_qs});
     EXPECT_TRUE(closed);
-    EXPECT_EQ(stored(u"SELECT UserId, PassWord FROM MZ_User ORDER BY UserId"_qs),
+    EXPECT_EQ(m_database->rows(u"SELECT UserId, PassWord FROM MZ_User ORDER BY UserId"_qs),
               (QStringList{u"1001|4'56"_qs, u"1002|123"_qs}));
 }
 

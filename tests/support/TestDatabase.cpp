@@ -8,6 +8,7 @@
 #include <QSqlQuery>
 #include <QUuid>
 
+#include "db/Query.h"
 #include "db/Schema.h"
 
 namespace test {
@@ -19,7 +20,9 @@ QString schemaFile(Backend backend) {
            (backend == Backend::SQLite ? u"sqlite.sql"_qs : u"postgresql.sql"_qs);
 }
 
-QString pgDataSource() { return qEnvironmentVariable("MZCF_TEST_PG_DSN"); }
+QString pgDataSource() {
+    return qEnvironmentVariable("MZCF_TEST_PG_DSN");
+}
 
 }  // namespace
 
@@ -42,16 +45,21 @@ QStringList scriptStatements(const QString& path) {
     return statements;
 }
 
-bool TestDatabase::available(Backend backend) { return backend == Backend::SQLite || !pgDataSource().isEmpty(); }
+bool TestDatabase::available(Backend backend) {
+    return backend == Backend::SQLite || !pgDataSource().isEmpty();
+}
 
-QString TestDatabase::name(Backend backend) { return backend == Backend::SQLite ? u"SQLite"_qs : u"PostgreSQL"_qs; }
+QString TestDatabase::name(Backend backend) {
+    return backend == Backend::SQLite ? u"SQLite"_qs : u"PostgreSQL"_qs;
+}
 
 TestDatabase::TestDatabase(Backend backend) : m_backend(backend) {
     if (backend == Backend::SQLite) {
         m_file = m_dir.filePath(u"MZCFData.db"_qs);
         m_connectionString = u"Driver=SQLite3;Database="_qs + m_file;
     } else {
-        m_connectionString = u"Provider=MSDASQL.1;Persist Security Info=False;Data Source="_qs + pgDataSource();
+        m_connectionString =
+            u"Provider=MSDASQL.1;Persist Security Info=False;Data Source="_qs + pgDataSource();
     }
     if (backend == Backend::PostgreSQL) {
         for (const db::schema::TableInfo& table : db::schema::allTables())
@@ -103,17 +111,30 @@ QString TestDatabase::rawConnection() {
 
 void TestDatabase::exec(const QString& sql) {
     QSqlQuery query(QSqlDatabase::database(rawConnection(), false));
-    if (!query.exec(sql)) ADD_FAILURE() << "setup SQL failed: " << query.lastError().text().toStdString() << "\n"
-                                        << sql.toStdString();
+    if (!query.exec(sql))
+        ADD_FAILURE() << "setup SQL failed: " << query.lastError().text().toStdString() << "\n"
+                      << sql.toStdString();
 }
 
 QVariant TestDatabase::scalar(const QString& sql) {
     QSqlQuery query(QSqlDatabase::database(rawConnection(), false));
     if (!query.exec(sql) || !query.next()) {
-        ADD_FAILURE() << "query failed: " << query.lastError().text().toStdString() << "\n" << sql.toStdString();
+        ADD_FAILURE() << "query failed: " << query.lastError().text().toStdString() << "\n"
+                      << sql.toStdString();
         return {};
     }
     return query.value(0);
+}
+
+QStringList TestDatabase::rows(const QString& sql) {
+    const auto set = db::openQuery(sql, connection());
+    QStringList result;
+    for (set->first(); !set->eof(); set->next()) {
+        QStringList row;
+        for (int i = 0; i < set->fieldCount(); ++i) row << set->field(i).asString();
+        result << row.join(u'|');
+    }
+    return result;
 }
 
 }  // namespace test

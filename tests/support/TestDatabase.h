@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QVariant>
 #include <memory>
@@ -36,6 +37,10 @@ public:
     // Runs setup SQL on a separate raw connection; fails the test on an error.
     void exec(const QString& sql);
     QVariant scalar(const QString& sql);
+
+    // The rows a statement reads through connection(), as another workstation reads them:
+    // each row its columns' texts joined by "|".
+    QStringList rows(const QString& sql);
 
 private:
     QString rawConnection();

@@ -9,7 +9,6 @@
 
 #include "TemplateFixture.h"
 #include "db/DataSet.h"
-#include "db/Query.h"
 #include "support/FaultSweep.h"
 #include "templates/TForm_CFMB.h"
 #include "templates/TForm_CFMBSAVE.h"
@@ -33,16 +32,7 @@ const QString kStored = u"20240101080000"_qs;
 class TemplateFaultsTest : public TemplateFixture {
 protected:
     // Every stored template row, every column, as another workstation reads them.
-    QStringList everything() {
-        const auto set = db::openQuery(u"SELECT * FROM MZ_CFMB ORDER BY MBXH"_qs, database().connection());
-        QStringList rows;
-        for (set->first(); !set->eof(); set->next()) {
-            QStringList row;
-            for (int i = 0; i < set->fieldCount(); ++i) row << set->field(i).asString();
-            rows << row.join(u'|');
-        }
-        return rows;
-    }
+    QStringList everything() { return database().rows(u"SELECT * FROM MZ_CFMB ORDER BY MBXH"_qs); }
 
     static QStringList column(db::DataSet* set, const QString& field) {
         QStringList texts;
