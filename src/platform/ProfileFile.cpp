@@ -91,7 +91,8 @@ QList<ProfileFile::Line> ProfileFile::load() const {
         }
         const bool crlf = newline > start && bytes.at(newline - 1) == '\r';
         const qsizetype textEnd = crlf ? newline - 1 : newline;
-        lines.append(Line::parse(bytes.mid(start, textEnd - start), crlf ? "\r\n" : "\n"));
+        lines.append(Line::parse(bytes.mid(start, textEnd - start),
+                                 crlf ? QByteArrayLiteral("\r\n") : QByteArrayLiteral("\n")));
         start = newline + 1;
     }
     return lines;
@@ -100,7 +101,10 @@ QList<ProfileFile::Line> ProfileFile::load() const {
 void ProfileFile::save(const QList<Line>& lines) const {
     QSaveFile file(m_path);
     if (file.open(QIODevice::WriteOnly)) {
-        for (const Line& line : lines) file.write(line.text + line.end);
+        for (const Line& line : lines) {
+            file.write(line.text);
+            file.write(line.end);
+        }
         if (file.commit()) return;
     }
     throw Error(QStringLiteral("Unable to write to %1").arg(m_path));
@@ -132,7 +136,7 @@ void ProfileFile::write(const QString& section, const QString& key, const QStrin
     QList<Line> lines = load();
     // New lines take the line end the file already uses; a new file gets CR LF, the
     // usual form of a profile file.
-    QByteArray eol = "\r\n";
+    QByteArray eol = QByteArrayLiteral("\r\n");
     for (const Line& line : lines)
         if (!line.end.isEmpty()) {
             eol = line.end;
