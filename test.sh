@@ -25,8 +25,8 @@ fi
 mzcf_build "$BUILD" "${options[@]}"
 
 source "$MZCF_SOURCE/scripts/pg-cluster.sh"
-mzcf_pg_start
 trap mzcf_pg_stop EXIT
+mzcf_pg_start
 
 cd "$BUILD"
 ctest --output-on-failure -j "$(nproc)" "$@"

@@ -4,6 +4,6 @@
 set -euo pipefail
 source "$(cd "$(dirname "$0")/.." && pwd)/scripts/pg-cluster.sh"
 build="$1"; shift
-mzcf_pg_start >/dev/null
 trap mzcf_pg_stop EXIT
+mzcf_pg_start >/dev/null
 "$build/bin/bench_server" "$@"

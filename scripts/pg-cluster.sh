@@ -10,6 +10,8 @@ mzcf_pg_write_ctl() {
     local ctl="$MZCF_PG_DIR/pgctl.sh"
     cat >"$ctl" <<CTL
 #!/usr/bin/env bash
+# The server's user cannot read every folder this may be called from.
+cd "$MZCF_PG_DIR"
 cmd=($PG_BIN/pg_ctl -D "$MZCF_PG_DIR/data" -l "$MZCF_PG_DIR/server.log" -w \\
      -o "-p $MZCF_PG_PORT -k $MZCF_PG_DIR -c listen_addresses=127.0.0.1 -c fsync=off" "\$@")
 if [ "\$(id -u)" -eq 0 ]; then
@@ -20,15 +22,34 @@ CTL
     chmod 755 "$ctl"
 }
 
+# A loopback port nothing listens on, from 55000-59999.
+mzcf_pg_free_port() {
+    local port
+    for _ in $(seq 100); do
+        port=$(( 55000 + RANDOM % 5000 ))
+        if ! (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then
+            echo "$port"
+            return 0
+        fi
+    done
+    echo "No free port for the test PostgreSQL cluster" >&2
+    return 1
+}
+
+# Call with "trap mzcf_pg_stop EXIT" set first: a start that fails half-way is cleaned up too.
 mzcf_pg_start() {
     MZCF_PG_DIR="$(mktemp -d /tmp/mzcf-pg.XXXXXX)"
     chmod 755 "$MZCF_PG_DIR"
-    MZCF_PG_PORT="${MZCF_PG_PORT:-$(( 55000 + RANDOM % 5000 ))}"
+    MZCF_PG_PORT="${MZCF_PG_PORT:-$(mzcf_pg_free_port)}"
     mzcf_pg_write_ctl
     local owner=""
     [ "$(id -u)" -eq 0 ] && owner="su postgres -s /bin/bash -c" && chown postgres:postgres "$MZCF_PG_DIR"
     local init="$PG_BIN/initdb -D $MZCF_PG_DIR/data -U postgres -A trust -E UTF8 --locale=C.UTF-8"
-    if [ -n "$owner" ]; then $owner "$init" >"$MZCF_PG_DIR/initdb.log" 2>&1; else $init >"$MZCF_PG_DIR/initdb.log" 2>&1; fi
+    if [ -n "$owner" ]; then
+        (cd "$MZCF_PG_DIR" && $owner "$init") >"$MZCF_PG_DIR/initdb.log" 2>&1
+    else
+        $init >"$MZCF_PG_DIR/initdb.log" 2>&1
+    fi
     "$MZCF_PG_DIR/pgctl.sh" start >/dev/null
     "$PG_BIN/createdb" -h 127.0.0.1 -p "$MZCF_PG_PORT" -U postgres mzcf_test
 

@@ -35,7 +35,9 @@ void paintEmblem(QPainter& p, const QRect& r) {
 
 }  // namespace
 
-TForm_About::TForm_About(QWidget* parent) : QDialog(parent) { FormCreate(); }
+TForm_About::TForm_About(QWidget* parent) : QDialog(parent) {
+    FormCreate();
+}
 
 void TForm_About::FormCreate() {
     setWindowTitle(QStringLiteral("关于"));
@@ -46,7 +48,7 @@ void TForm_About::FormCreate() {
     Image2 = new ui::ArtworkView([](QPainter& p, const QRect& r) { ui::paintMainDesk(p, r); }, this);
     Image2->setGeometry(10, 130, 129, 121);
     for (ui::ArtworkView* image : {Image1, Image2})
-        connect(image, &ui::ArtworkView::clicked, this, [this] { ui::guard([this] { FormClick(); }); });
+        connect(image, &ui::ArtworkView::clicked, this, ui::guarded(this, &TForm_About::FormClick));
 
     auto* title = new QLabel(ui::productTitle(), this);
     title->setFont(ui::songFont(22));
@@ -67,15 +69,19 @@ void TForm_About::FormCreate() {
     BitBtn1 = new QPushButton(ui::icon(QStringLiteral("window-close")), QStringLiteral("关闭"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setGeometry(374, 306, 90, 28);
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { ui::guard([this] { BitBtn1Click(); }); });
+    connect(BitBtn1, &QPushButton::clicked, this, ui::guarded(this, &TForm_About::BitBtn1Click));
 
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 }
 
-void TForm_About::FormClick() { accept(); }
+void TForm_About::FormClick() {
+    accept();
+}
 
-void TForm_About::BitBtn1Click() { accept(); }
+void TForm_About::BitBtn1Click() {
+    accept();
+}
 
 void TForm_About::mousePressEvent(QMouseEvent* event) {
     QDialog::mousePressEvent(event);

@@ -13,12 +13,12 @@
 #include <QWindow>
 
 #include "app/ConnectionSetup.h"
-#include "ui/PasswordEdit.h"
 #include "ui/Application.h"
 #include "ui/Artwork.h"
 #include "ui/ArtworkView.h"
 #include "ui/Guard.h"
 #include "ui/Icons.h"
+#include "ui/PasswordEdit.h"
 
 QString HospitalName = QStringLiteral("××××××");
 
@@ -142,13 +142,14 @@ void TForm_LongIn::placeControls() {
 }
 
 void TForm_LongIn::connectHandlers() {
-    connect(ComboBox1, &QComboBox::currentIndexChanged, this, ui::guarded([this] { ComboBox1Change(); }));
-    connect(RzBitBtn1, &QPushButton::clicked, this, ui::guarded([this] { RzBitBtn1Click(); }));
-    connect(RzBitBtn2, &QPushButton::clicked, this, ui::guarded([this] { RzBitBtn2Click(); }));
-    connect(Button1, &QPushButton::clicked, this, ui::guarded([this] { Button1Click(); }));
+    connect(ComboBox1, &QComboBox::currentIndexChanged, this,
+            ui::guarded(this, &TForm_LongIn::ComboBox1Change));
+    connect(RzBitBtn1, &QPushButton::clicked, this, ui::guarded(this, &TForm_LongIn::RzBitBtn1Click));
+    connect(RzBitBtn2, &QPushButton::clicked, this, ui::guarded(this, &TForm_LongIn::RzBitBtn2Click));
+    connect(Button1, &QPushButton::clicked, this, ui::guarded(this, &TForm_LongIn::Button1Click));
     connect(Image2, &ui::ArtworkView::mousePressed, this,
             ui::guarded([this](QMouseEvent* event) { Image2MouseDown(event); }));
-    connect(Image1, &ui::ArtworkView::clicked, this, ui::guarded([this] { Image1Click(); }));
+    connect(Image1, &ui::ArtworkView::clicked, this, ui::guarded(this, &TForm_LongIn::Image1Click));
     for (QObject* watched :
          {static_cast<QObject*>(ComboBox1), static_cast<QObject*>(ComboBox2), static_cast<QObject*>(Edit1),
           static_cast<QObject*>(Label1), static_cast<QObject*>(Image2)})

@@ -16,20 +16,21 @@
 
 TForm_RegYYMC* Form_RegYYMC = nullptr;
 
-TForm_RegYYMC::TForm_RegYYMC(QWidget* parent) : QDialog(parent) { FormCreate(); }
+TForm_RegYYMC::TForm_RegYYMC(QWidget* parent) : QDialog(parent) {
+    FormCreate();
+}
 
 void TForm_RegYYMC::FormCreate() {
     setWindowTitle(QStringLiteral("注册医院名称"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint |
+                   Qt::WindowTitleHint);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     AdvToolBar1 = new QToolBar(this);
     ui::ToolBar::setUp(AdvToolBar1);
-    ADVTB1 = ui::ToolBar::addButton(AdvToolBar1, QStringLiteral("ADVTB1"), QStringLiteral("保存"),
-                                    ui::icon(QStringLiteral("document-save")));
+    ADVTB1 = ui::ToolBar::addButton(AdvToolBar1, "ADVTB1", "保存", "document-save");
     AdvToolBar1->addSeparator();
-    ADVTB5 = ui::ToolBar::addButton(AdvToolBar1, QStringLiteral("ADVTB5"), QStringLiteral("退出"),
-                                    ui::icon(QStringLiteral("application-exit")));
+    ADVTB5 = ui::ToolBar::addButton(AdvToolBar1, "ADVTB5", "退出", "application-exit");
     layout->addWidget(AdvToolBar1);
 
     auto* panel = new QWidget(this);
@@ -45,8 +46,8 @@ void TForm_RegYYMC::FormCreate() {
     layout->addStretch();
     setFixedSize(470, 447);
 
-    connect(ADVTB1, &QToolButton::clicked, this, [this] { ui::guard([this] { ADVTB1Click(); }); });
-    connect(ADVTB5, &QToolButton::clicked, this, [this] { ui::guard([this] { ADVTB5Click(); }); });
+    connect(ADVTB1, &QToolButton::clicked, this, ui::guarded(this, &TForm_RegYYMC::ADVTB1Click));
+    connect(ADVTB5, &QToolButton::clicked, this, ui::guarded(this, &TForm_RegYYMC::ADVTB5Click));
 }
 
 void TForm_RegYYMC::showEvent(QShowEvent* event) {
@@ -71,4 +72,6 @@ void TForm_RegYYMC::ADVTB1Click() {
     ui::showInfo(QStringLiteral("医院名称注册成功！"));
 }
 
-void TForm_RegYYMC::ADVTB5Click() { reject(); }
+void TForm_RegYYMC::ADVTB5Click() {
+    reject();
+}

@@ -17,11 +17,11 @@
 #include "db/Query.h"
 #include "platform/Error.h"
 #include "platform/OdbcRegistry.h"
-#include "ui/PasswordEdit.h"
 #include "ui/Application.h"
 #include "ui/Guard.h"
 #include "ui/Icons.h"
 #include "ui/Messages.h"
+#include "ui/PasswordEdit.h"
 #include "ui/ToolBar.h"
 
 TForm_SJKLJPZ* Form_SJKLJPZ = nullptr;
@@ -33,7 +33,9 @@ const QString kFailed02 = QStringLiteral("增加ODBC数据源失败 代码02！"
 const QString kFailed03 = QStringLiteral("增加ODBC数据源失败  代码03！");
 const QString kFailed04 = QStringLiteral("增加ODBC数据源失败  代码04！");
 
-bool isFreeTds(const QString& driver) { return driver.contains(u"tdsodbc", Qt::CaseInsensitive); }
+bool isFreeTds(const QString& driver) {
+    return driver.contains(u"tdsodbc", Qt::CaseInsensitive);
+}
 
 }  // namespace
 
@@ -49,7 +51,8 @@ QString TForm_SJKLJPZ::sqlServerDriver() {
 void TForm_SJKLJPZ::FormCreate() {
     setWindowTitle(QStringLiteral("数据库连接配置"));
     // A fixed dialog with only the close box.
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint |
+                   Qt::WindowTitleHint);
     createControls();
     setFixedSize(281, 289);
     if (parentWidget()) move(parentWidget()->geometry().center() - rect().center());
@@ -61,11 +64,9 @@ void TForm_SJKLJPZ::createControls() {
     layout->setSpacing(0);
     AdvToolBar1 = new QToolBar(this);
     ui::ToolBar::setUp(AdvToolBar1);
-    AdvTb1 = ui::ToolBar::addButton(AdvToolBar1, QStringLiteral("AdvTb1"), QStringLiteral("确定"), ui::icon(QStringLiteral("emblem-ok")));
-    AdvTb2 = ui::ToolBar::addButton(AdvToolBar1, QStringLiteral("AdvTb2"), QStringLiteral("退出"),
-                                    ui::icon(QStringLiteral("application-exit")));
-    AdvTb3 = ui::ToolBar::addButton(AdvToolBar1, QStringLiteral("AdvTb3"), QStringLiteral("写Ini文件"),
-                                    ui::icon(QStringLiteral("document-save")), false);
+    AdvTb1 = ui::ToolBar::addButton(AdvToolBar1, "AdvTb1", "确定", "emblem-ok");
+    AdvTb2 = ui::ToolBar::addButton(AdvToolBar1, "AdvTb2", "退出", "application-exit");
+    AdvTb3 = ui::ToolBar::addButton(AdvToolBar1, "AdvTb3", "写Ini文件", "document-save", false);
     layout->addWidget(AdvToolBar1);
 
     auto* panel = new QWidget(this);
@@ -95,16 +96,18 @@ void TForm_SJKLJPZ::createControls() {
         form->setRowVisible(c, false);
         return c;
     };
-    ComboBox2 = combo("ComboBox2", QStringLiteral("是否使用外接菜单"), {QStringLiteral("是"), QStringLiteral("否")});
-    ComboBox3 = combo("ComboBox3", QStringLiteral("是否使用医嘱"), {QStringLiteral("否"), QStringLiteral("是")});
+    ComboBox2 =
+        combo("ComboBox2", QStringLiteral("是否使用外接菜单"), {QStringLiteral("是"), QStringLiteral("否")});
+    ComboBox3 =
+        combo("ComboBox3", QStringLiteral("是否使用医嘱"), {QStringLiteral("否"), QStringLiteral("是")});
     layout->addWidget(panel, 1);
     auto* status = new QStatusBar(this);
     status->setSizeGripEnabled(false);
     layout->addWidget(status);
 
-    connect(AdvTb1, &QToolButton::clicked, this, [this] { ui::guard([this] { AdvTb1Click(); }); });
-    connect(AdvTb2, &QToolButton::clicked, this, [this] { ui::guard([this] { AdvTb2Click(); }); });
-    connect(AdvTb3, &QToolButton::clicked, this, [this] { ui::guard([this] { AdvTb3Click(); }); });
+    connect(AdvTb1, &QToolButton::clicked, this, ui::guarded(this, &TForm_SJKLJPZ::AdvTb1Click));
+    connect(AdvTb2, &QToolButton::clicked, this, ui::guarded(this, &TForm_SJKLJPZ::AdvTb2Click));
+    connect(AdvTb3, &QToolButton::clicked, this, ui::guarded(this, &TForm_SJKLJPZ::AdvTb3Click));
 }
 
 void TForm_SJKLJPZ::showEvent(QShowEvent* event) {
@@ -115,7 +118,8 @@ void TForm_SJKLJPZ::showEvent(QShowEvent* event) {
 }
 
 bool TForm_SJKLJPZ::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Edit4 && event->type() == QEvent::MouseButtonDblClick) ui::guard([this] { Edit4DblClick(); });
+    if (watched == Edit4 && event->type() == QEvent::MouseButtonDblClick)
+        ui::guard([this] { Edit4DblClick(); });
     return QDialog::eventFilter(watched, event);
 }
 
@@ -129,15 +133,18 @@ void TForm_SJKLJPZ::FormShow() {
     ComboBox3->setCurrentText(settings.useYz ? QStringLiteral("是") : QStringLiteral("否"));
 }
 
-void TForm_SJKLJPZ::Edit4DblClick() { Edit4->setText(QHostInfo::localHostName()); }
+void TForm_SJKLJPZ::Edit4DblClick() {
+    Edit4->setText(QHostInfo::localHostName());
+}
 
 // Writes the data source named after the database: the list entry, then its values in
 // the order a workstation's ODBC tools show them. FreeTDS also needs its character set
 // and protocol version; a "host,port" server name gives the port separately.
-bool TForm_SJKLJPZ::registerDataSource(const QString& database, const QString& description, const QString& login,
-                                       const QString& server) {
+bool TForm_SJKLJPZ::registerDataSource(const QString& database, const QString& description,
+                                       const QString& login, const QString& server) {
     try {
-        platform::OdbcRegistry::setValue(QStringLiteral("ODBC Data Sources"), database, QStringLiteral("SQL Server"));
+        platform::OdbcRegistry::setValue(QStringLiteral("ODBC Data Sources"), database,
+                                         QStringLiteral("SQL Server"));
     } catch (const platform::Error&) {
         ui::showInfo(kFailed01);
         return false;
@@ -197,7 +204,9 @@ void TForm_SJKLJPZ::AdvTb1Click() {
     }
 }
 
-void TForm_SJKLJPZ::AdvTb2Click() { reject(); }
+void TForm_SJKLJPZ::AdvTb2Click() {
+    reject();
+}
 
 void TForm_SJKLJPZ::AdvTb3Click() {
     app::ServerSettings settings;

@@ -10,10 +10,10 @@
 #include "db/Query.h"
 #include "db/Quote.h"
 #include "refdata/TForm_NewXtwh.h"
-#include "ui/PasswordEdit.h"
 #include "ui/Guard.h"
 #include "ui/Icons.h"
 #include "ui/Messages.h"
+#include "ui/PasswordEdit.h"
 #include "ui/ToolBar.h"
 
 TForm_Szmm* Form_Szmm = nullptr;
@@ -49,11 +49,8 @@ void TForm_Szmm::createControls() {
     AdvToolBar1 = new QToolBar(this);
     AdvToolBar1->setObjectName(QStringLiteral("AdvToolBar1"));
     ui::ToolBar::setUp(AdvToolBar1);
-    AdvToolBarButton1 = ui::ToolBar::addButton(AdvToolBar1, QStringLiteral("AdvToolBarButton1"),
-                                               QStringLiteral("确定"), ui::icon(QStringLiteral("dialog-ok")));
-    AdvToolBarButton3 =
-        ui::ToolBar::addButton(AdvToolBar1, QStringLiteral("AdvToolBarButton3"), QStringLiteral("退出"),
-                               ui::icon(QStringLiteral("application-exit")));
+    AdvToolBarButton1 = ui::ToolBar::addButton(AdvToolBar1, "AdvToolBarButton1", "确定", "dialog-ok");
+    AdvToolBarButton3 = ui::ToolBar::addButton(AdvToolBar1, "AdvToolBarButton3", "退出", "application-exit");
     layout->addWidget(AdvToolBar1);
 
     auto* form = new QFormLayout;
@@ -69,9 +66,9 @@ void TForm_Szmm::createControls() {
     layout->addStretch();
 
     connect(AdvToolBarButton1, &QToolButton::clicked, this,
-            ui::guarded([this] { AdvToolBarButton1Click(); }));
+            ui::guarded(this, &TForm_Szmm::AdvToolBarButton1Click));
     connect(AdvToolBarButton3, &QToolButton::clicked, this,
-            ui::guarded([this] { AdvToolBarButton3Click(); }));
+            ui::guarded(this, &TForm_Szmm::AdvToolBarButton3Click));
 }
 
 void TForm_Szmm::FormCreate() {

@@ -7,14 +7,14 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/TForm_LongIn.h"
+#include "app/LoggedInUser.h"
 #include "db/DataSet.h"
 #include "db/Query.h"
 #include "db/Quote.h"
-#include "ui/PasswordEdit.h"
 #include "ui/Guard.h"
 #include "ui/Icons.h"
 #include "ui/Messages.h"
+#include "ui/PasswordEdit.h"
 #include "ui/ToolBar.h"
 
 TForm_Xgmm* Form_Xgmm = nullptr;
@@ -41,11 +41,8 @@ void TForm_Xgmm::createControls() {
     AdvToolBar1 = new QToolBar(this);
     AdvToolBar1->setObjectName(QStringLiteral("AdvToolBar1"));
     ui::ToolBar::setUp(AdvToolBar1);
-    AdvToolBarButton1 = ui::ToolBar::addButton(AdvToolBar1, QStringLiteral("AdvToolBarButton1"),
-                                               QStringLiteral("确定"), ui::icon(QStringLiteral("dialog-ok")));
-    AdvToolBarButton3 =
-        ui::ToolBar::addButton(AdvToolBar1, QStringLiteral("AdvToolBarButton3"), QStringLiteral("退出"),
-                               ui::icon(QStringLiteral("application-exit")));
+    AdvToolBarButton1 = ui::ToolBar::addButton(AdvToolBar1, "AdvToolBarButton1", "确定", "dialog-ok");
+    AdvToolBarButton3 = ui::ToolBar::addButton(AdvToolBar1, "AdvToolBarButton3", "退出", "application-exit");
     layout->addWidget(AdvToolBar1);
 
     auto* form = new QFormLayout;
@@ -71,9 +68,9 @@ void TForm_Xgmm::createControls() {
     setTabOrder(Edit3, Edit4);
 
     connect(AdvToolBarButton1, &QToolButton::clicked, this,
-            ui::guarded([this] { AdvToolBarButton1Click(); }));
+            ui::guarded(this, &TForm_Xgmm::AdvToolBarButton1Click));
     connect(AdvToolBarButton3, &QToolButton::clicked, this,
-            ui::guarded([this] { AdvToolBarButton3Click(); }));
+            ui::guarded(this, &TForm_Xgmm::AdvToolBarButton3Click));
     connect(Edit2, &QLineEdit::returnPressed, this, ui::guarded([this] {
                 QChar key(u'\r');
                 Edit2KeyPress(key);
@@ -99,8 +96,8 @@ void TForm_Xgmm::showEvent(QShowEvent* event) {
 }
 
 void TForm_Xgmm::FormShow() {
-    Edit1->setText(Form_LongIn ? Form_LongIn->ComboBox2->currentText() : QString());
-    Edit5->setText(Form_LongIn ? Form_LongIn->ComboBox1->currentText() : QString());
+    Edit1->setText(app::loggedInUserName());
+    Edit5->setText(app::loggedInDepartment());
     clearPasswords();
     Edit2->setFocus();
 }

@@ -105,14 +105,10 @@ void TForm_ZCK::createToolBar() {
     AdvToolBar1 = new QToolBar(AdvDockPanel1);
     AdvToolBar1->setObjectName(QStringLiteral("AdvToolBar1"));
     ui::ToolBar::setUp(AdvToolBar1);
-    ADVTB1 = ui::ToolBar::addButton(AdvToolBar1, QStringLiteral("ADVTB1"), QStringLiteral("门诊处方"),
-                                    ui::icon(QStringLiteral("document-new")));
-    ADVTB2 = ui::ToolBar::addButton(AdvToolBar1, QStringLiteral("ADVTB2"), QStringLiteral("门诊收费"),
-                                    ui::icon(QStringLiteral("accessories-calculator")), false);
-    ADVTB3 = ui::ToolBar::addButton(AdvToolBar1, QStringLiteral("ADVTB3"), QStringLiteral("药房发药"),
-                                    ui::icon(QStringLiteral("edit-paste")), false);
-    ADVTB99 = ui::ToolBar::addButton(AdvToolBar1, QStringLiteral("ADVTB99"), QStringLiteral("退出"),
-                                     ui::icon(QStringLiteral("application-exit")));
+    ADVTB1 = ui::ToolBar::addButton(AdvToolBar1, "ADVTB1", "门诊处方", "document-new");
+    ADVTB2 = ui::ToolBar::addButton(AdvToolBar1, "ADVTB2", "门诊收费", "accessories-calculator", false);
+    ADVTB3 = ui::ToolBar::addButton(AdvToolBar1, "ADVTB3", "药房发药", "edit-paste", false);
+    ADVTB99 = ui::ToolBar::addButton(AdvToolBar1, "ADVTB99", "退出", "application-exit");
 
     auto* layout = new QHBoxLayout(AdvDockPanel1);
     layout->setContentsMargins(2, 0, 2, 0);
@@ -132,15 +128,15 @@ void TForm_ZCK::createDesk() {
 }
 
 void TForm_ZCK::connectHandlers() {
-    connect(N2, &QAction::triggered, this, ui::guarded([this] { N2Click(); }));
-    connect(N3, &QAction::triggered, this, ui::guarded([this] { N3Click(); }));
-    connect(N5, &QAction::triggered, this, ui::guarded([this] { N5Click(); }));
-    connect(N6, &QAction::triggered, this, ui::guarded([this] { N6Click(); }));
-    connect(N8, &QAction::triggered, this, ui::guarded([this] { N8Click(); }));
-    connect(N9, &QAction::triggered, this, ui::guarded([this] { N9Click(); }));
-    connect(N13, &QAction::triggered, this, ui::guarded([this] { N13Click(); }));
-    connect(ADVTB1, &QToolButton::clicked, this, ui::guarded([this] { ADVTB1Click(); }));
-    connect(ADVTB99, &QToolButton::clicked, this, ui::guarded([this] { ADVTB99Click(); }));
+    connect(N2, &QAction::triggered, this, ui::guarded(this, &TForm_ZCK::N2Click));
+    connect(N3, &QAction::triggered, this, ui::guarded(this, &TForm_ZCK::N3Click));
+    connect(N5, &QAction::triggered, this, ui::guarded(this, &TForm_ZCK::N5Click));
+    connect(N6, &QAction::triggered, this, ui::guarded(this, &TForm_ZCK::N6Click));
+    connect(N8, &QAction::triggered, this, ui::guarded(this, &TForm_ZCK::N8Click));
+    connect(N9, &QAction::triggered, this, ui::guarded(this, &TForm_ZCK::N9Click));
+    connect(N13, &QAction::triggered, this, ui::guarded(this, &TForm_ZCK::N13Click));
+    connect(ADVTB1, &QToolButton::clicked, this, ui::guarded(this, &TForm_ZCK::ADVTB1Click));
+    connect(ADVTB99, &QToolButton::clicked, this, ui::guarded(this, &TForm_ZCK::ADVTB99Click));
 }
 
 // ---- events ----

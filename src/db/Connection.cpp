@@ -33,7 +33,8 @@ QString valueOf(const Pairs& pairs, std::initializer_list<const char*> keys) {
 }
 
 bool isSqliteDriver(const QString& driver) {
-    return driver.compare(u"SQLite3", Qt::CaseInsensitive) == 0 || driver.contains(u"sqlite3odbc", Qt::CaseInsensitive);
+    return driver.compare(u"SQLite3", Qt::CaseInsensitive) == 0 ||
+           driver.contains(u"sqlite3odbc", Qt::CaseInsensitive);
 }
 
 // ODBC attribute values holding ';' or braces must be wrapped in braces.
@@ -46,10 +47,14 @@ QString odbcValue(const QString& value) {
 
 Backend backendOf(const QSqlDatabase& db) {
     switch (db.driver()->dbmsType()) {
-        case QSqlDriver::SQLite: return Backend::SQLite;
-        case QSqlDriver::PostgreSQL: return Backend::PostgreSQL;
-        case QSqlDriver::MSSqlServer: return Backend::SqlServer;
-        default: return Backend::Other;
+        case QSqlDriver::SQLite:
+            return Backend::SQLite;
+        case QSqlDriver::PostgreSQL:
+            return Backend::PostgreSQL;
+        case QSqlDriver::MSSqlServer:
+            return Backend::SqlServer;
+        default:
+            return Backend::Other;
     }
 }
 
@@ -57,8 +62,8 @@ Backend backendOf(const QSqlDatabase& db) {
 
 struct Connection::Target {
     bool sqlite = false;
-    QString file;           // SQLite: the database file
-    QString odbcConnect;    // ODBC: a data source name, or a whole "Driver=...;" string
+    QString file;         // SQLite: the database file
+    QString odbcConnect;  // ODBC: a data source name, or a whole "Driver=...;" string
     QString user;
     QString password;
 };
@@ -98,7 +103,8 @@ Connection::Target Connection::resolve() const {
         if (isSqliteDriver(driver)) {
             target.sqlite = true;
             target.file = platform::OdbcRegistry::value(dsn, QStringLiteral("Database"));
-            if (target.file.isEmpty()) target.file = platform::OdbcRegistry::value(dsn, QStringLiteral("DBQ"));
+            if (target.file.isEmpty())
+                target.file = platform::OdbcRegistry::value(dsn, QStringLiteral("DBQ"));
             return target;
         }
         // Qt's ODBC driver takes a bare data source name and adds the login itself.
@@ -107,8 +113,7 @@ Connection::Target Connection::resolve() const {
         target.password = valueOf(pairs, {"Password", "PWD"});
         return target;
     }
-    if (driver.isEmpty())
-        throw Error(QStringLiteral("连接字符串没有指明数据源：%1").arg(m_connectionString));
+    if (driver.isEmpty()) throw Error(QStringLiteral("连接字符串没有指明数据源：%1").arg(m_connectionString));
     if (isSqliteDriver(driver)) {
         target.sqlite = true;
         target.file = valueOf(pairs, {"Database", "DBQ"});
@@ -147,8 +152,7 @@ void Connection::openTarget(const Target& target) {
         db.setPassword(target.password);
         db.setConnectOptions(QStringLiteral("SQL_ATTR_ODBC_VERSION=SQL_OV_ODBC3"));
     }
-    if (!db.open())
-        throw Error(QStringLiteral("无法连接数据库：%1").arg(db.lastError().text().trimmed()));
+    if (!db.open()) throw Error(QStringLiteral("无法连接数据库：%1").arg(db.lastError().text().trimmed()));
     m_backend = backendOf(db);
     m_dialect = std::make_unique<Dialect>(m_backend);
     m_inTransaction = false;
@@ -196,6 +200,11 @@ bool Connection::connectionLost() {
     return !probe.exec(QStringLiteral("SELECT 1"));
 }
 
+void Connection::recoverFailedRead(const Error& error) {
+    if (m_inTransaction) throw rolledBack(error);
+    if (!reopenIfLost()) throw error;
+}
+
 bool Connection::reopenIfLost() {
     if (m_inTransaction || m_backend == Backend::SQLite || !connectionLost()) return false;
     close();
@@ -208,10 +217,13 @@ void Connection::fail(const QSqlError& error, const QString& sql, Access access)
     if (!m_inTransaction && connectionLost()) {
         close();
         if (access == Access::Write)
-            throw Error(QStringLiteral("与数据库的连接已中断，这次写入可能没有完成，请检查后重试。\n%1").arg(detail));
+            throw Error(
+                QStringLiteral("与数据库的连接已中断，这次写入可能没有完成，请检查后重试。\n%1").arg(detail));
         throw Error(QStringLiteral("与数据库的连接已中断：%1").arg(detail));
     }
-    throw Error(QStringLiteral("%1\n语句：%2").arg(detail, sql.simplified().left(400)));
+    const Error failure(QStringLiteral("%1\n语句：%2").arg(detail, sql.simplified().left(400)));
+    if (m_inTransaction) throw rolledBack(failure);
+    throw failure;
 }
 
 QSqlQuery Connection::prepare(const QString& sql) {
@@ -229,7 +241,9 @@ void Connection::runPrepared(QSqlQuery& query, const QString& sql, Access access
 
 QSqlQuery Connection::run(const QString& sql, const QVariantList& params, Access access) {
     // A read on a server connection that was dropped since the last statement reconnects
-    // once and runs again; a write is never repeated, since it may have been applied.
+    // once and runs again; a write is never repeated, since it may have been applied, nor a
+    // read inside a transaction, which the failure has rolled back.
+    const bool inTransaction = m_inTransaction;
     for (int attempt = 0;; ++attempt) {
         try {
             QSqlQuery query = prepare(sql);
@@ -237,7 +251,7 @@ QSqlQuery Connection::run(const QString& sql, const QVariantList& params, Access
             runPrepared(query, sql, access);
             return query;
         } catch (const Error&) {
-            if (attempt > 0 || access != Access::Read || m_inTransaction || isOpen()) throw;
+            if (attempt > 0 || access != Access::Read || inTransaction || isOpen()) throw;
         }
     }
 }
@@ -247,7 +261,8 @@ void Connection::begin() {
     countStatement(QStringLiteral("begin"));
     if (m_backend == Backend::SQLite) {
         QSqlQuery q(db);
-        if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) fail(q.lastError(), QStringLiteral("BEGIN IMMEDIATE"), Access::Write);
+        if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
+            fail(q.lastError(), QStringLiteral("BEGIN IMMEDIATE"), Access::Write);
     } else if (!db.transaction()) {
         fail(db.lastError(), QStringLiteral("BEGIN"), Access::Write);
     }
@@ -274,8 +289,9 @@ void Connection::commit() {
 Error Connection::rolledBack(const Error& error) {
     rollback();
     if (isOpen()) return error;
-    return Error(QStringLiteral("保存时与数据库的连接中断，这次的修改没有写入数据库，仍保留在窗口中，请重新保存。\n%1")
-                     .arg(error.message()));
+    return Error(
+        QStringLiteral("保存时与数据库的连接中断，这次的修改没有写入数据库，仍保留在窗口中，请重新保存。\n%1")
+            .arg(error.message()));
 }
 
 void Connection::rollback() {

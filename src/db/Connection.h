@@ -4,7 +4,6 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
-
 #include <functional>
 #include <memory>
 
@@ -53,23 +52,25 @@ public:
     void runPrepared(QSqlQuery& query, const QString& sql, Access access);
     QSqlQuery prepare(const QString& sql);
 
-    // Write transactions. SQLite takes the write lock at the start (BEGIN IMMEDIATE), so
-    // that a batch that reads and then writes is never refused half-way by another writer.
+    // Write transactions; writers use db::Transaction rather than these. SQLite takes the
+    // write lock at the start (BEGIN IMMEDIATE), so that a batch that reads and then writes
+    // is never refused half-way by another writer. A statement that fails inside a
+    // transaction rolls the whole transaction back at once (psqlODBC would otherwise undo
+    // only that statement), so that nothing of it can be committed afterwards.
     void begin();
     void commit();
     void rollback();
-    // Rolls back after `error` ended a write and gives the error to report: a write cut off by
-    // a lost connection says that nothing was stored and the changes are kept for another try.
-    Error rolledBack(const Error& error);
     bool inTransaction() const { return m_inTransaction; }
 
     // Test hook: makes the n-th statement from now (prepare, execute or commit) fail, to
     // check that every writer leaves the database as it was. 0 switches it off.
     void failStatementForTesting(int n) { m_failCountdown = n; }
 
-    // After a failed read: when the server connection turns out to be gone, opens it anew
-    // and returns true, so that the read can run once more.
-    bool reopenIfLost();
+    // After a read that failed outside run() (the block reader): inside a transaction, rolls it
+    // back and throws the error as a failed write reports it; outside one, opens a server
+    // connection that turns out to be gone anew and returns, so that the read can run once
+    // more; otherwise throws the error.
+    void recoverFailedRead(const Error& error);
 
     // Counts a statement for failStatementForTesting; throws when it is the one to fail.
     void countStatement(const QString& what);
@@ -80,6 +81,10 @@ private:
     void openTarget(const Target& target);
     void applySqliteSettings();
     bool connectionLost();
+    bool reopenIfLost();
+    // Rolls back after `error` ended a write and gives the error to report: a write cut off by
+    // a lost connection says that nothing was stored and the changes are kept for another try.
+    Error rolledBack(const Error& error);
     [[noreturn]] void fail(const QSqlError& error, const QString& sql, Access access);
 
     QString m_name;

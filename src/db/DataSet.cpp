@@ -3,7 +3,6 @@
 #include <QHash>
 #include <QSqlIndex>
 #include <QSqlRecord>
-
 #include <algorithm>
 
 #include "db/Connection.h"
@@ -14,6 +13,7 @@
 #include "db/Schema.h"
 #include "db/SelectParser.h"
 #include "db/TableWriter.h"
+#include "db/Transaction.h"
 #include "db/Values.h"
 
 namespace db {
@@ -103,11 +103,17 @@ void DataSet::close() {
 
 // ---------------------------------------------------------------- columns
 
-int DataSet::fieldCount() const { return int(m_columns.size()); }
+int DataSet::fieldCount() const {
+    return int(m_columns.size());
+}
 
-const Column& DataSet::column(int index) const { return m_columns.at(index); }
+const Column& DataSet::column(int index) const {
+    return m_columns.at(index);
+}
 
-int DataSet::fieldIndex(const QString& name) const { return m_fieldIndex.value(name.trimmed().toLower(), -1); }
+int DataSet::fieldIndex(const QString& name) const {
+    return m_fieldIndex.value(name.trimmed().toLower(), -1);
+}
 
 Field DataSet::field(int index) {
     if (index < 0 || index >= fieldCount()) throw Error(QStringLiteral("字段序号 %1 超出范围").arg(index));
@@ -128,7 +134,9 @@ QStringList DataSet::fieldNames() const {
 
 // ---------------------------------------------------------------- cursor
 
-int DataSet::recordCount() const { return int(m_view.size()); }
+int DataSet::recordCount() const {
+    return int(m_view.size());
+}
 
 Row* DataSet::currentRow() const {
     return m_cursor >= 0 && m_cursor < int(m_view.size()) ? m_view[m_cursor] : nullptr;
@@ -184,7 +192,9 @@ void DataSet::prior() {
     moveTo(m_cursor - 1);
 }
 
-void DataSet::setRecNo(int recNo) { moveTo(recNo - 1); }
+void DataSet::setRecNo(int recNo) {
+    moveTo(recNo - 1);
+}
 
 bool DataSet::locate(const QString& fieldName, const QString& text) {
     const int column = fieldByName(fieldName).index();
@@ -202,7 +212,9 @@ DataSet::Bookmark DataSet::bookmark() const {
     return row ? row->id : 0;
 }
 
-DataSet::Bookmark DataSet::bookmarkAt(int row) const { return m_view.at(row)->id; }
+DataSet::Bookmark DataSet::bookmarkAt(int row) const {
+    return m_view.at(row)->id;
+}
 
 int DataSet::viewIndexOf(Bookmark bookmark) const {
     for (int i = 0; i < int(m_view.size()); ++i)
@@ -210,7 +222,9 @@ int DataSet::viewIndexOf(Bookmark bookmark) const {
     return -1;
 }
 
-bool DataSet::bookmarkValid(Bookmark bookmark) const { return bookmark != 0 && viewIndexOf(bookmark) >= 0; }
+bool DataSet::bookmarkValid(Bookmark bookmark) const {
+    return bookmark != 0 && viewIndexOf(bookmark) >= 0;
+}
 
 void DataSet::gotoBookmark(Bookmark bookmark) {
     const int index = viewIndexOf(bookmark);
@@ -241,9 +255,13 @@ void DataSet::edit() {
     setState(State::Edit);
 }
 
-void DataSet::append() { addRow(int(m_view.size())); }
+void DataSet::append() {
+    addRow(int(m_view.size()));
+}
 
-void DataSet::insert() { addRow(std::max(m_cursor, 0)); }
+void DataSet::insert() {
+    addRow(std::max(m_cursor, 0));
+}
 
 void DataSet::addRow(int position) {
     requireEditable();
@@ -342,14 +360,16 @@ void DataSet::setCellValue(int column, const QVariant& value) {
 
 TableWriter::Target DataSet::writeTarget() const {
     if (m_table.isEmpty())
-        throw Error(QStringLiteral("这个查询不是单个表的查询，修改不能写回数据库：%1").arg(m_sql.simplified()));
+        throw Error(
+            QStringLiteral("这个查询不是单个表的查询，修改不能写回数据库：%1").arg(m_sql.simplified()));
     if (m_keyColumn < 0) throw Error(QStringLiteral("表 %1 没有可用的主键，修改不能写回数据库").arg(m_table));
     return {m_table, &m_columns, m_keyColumn};
 }
 
 bool DataSet::hasPendingChanges() const {
     if (m_state == State::Edit || m_state == State::Insert) return true;
-    return std::any_of(m_rows.begin(), m_rows.end(), [](const auto& r) { return r->status != Row::Unchanged; });
+    return std::any_of(m_rows.begin(), m_rows.end(),
+                       [](const auto& r) { return r->status != Row::Unchanged; });
 }
 
 void DataSet::updateBatch() {
@@ -359,19 +379,16 @@ void DataSet::updateBatch() {
     for (const auto& row : m_rows)
         if (row->status != Row::Unchanged) pending.push_back(row.get());
     if (pending.empty()) return;
-    std::sort(pending.begin(), pending.end(), [](const Row* a, const Row* b) { return a->changeSeq < b->changeSeq; });
+    std::sort(pending.begin(), pending.end(),
+              [](const Row* a, const Row* b) { return a->changeSeq < b->changeSeq; });
 
     // Keys handed out by the database are kept aside until the commit has succeeded, so a
     // failed batch leaves every row exactly as it was before.
     std::vector<QVariant> keys(pending.size());
     TableWriter writer(*m_connection, writeTarget());
-    m_connection->begin();
-    try {
-        for (size_t i = 0; i < pending.size(); ++i) keys[i] = writer.write(*pending[i]);
-        m_connection->commit();
-    } catch (const Error& e) {
-        throw m_connection->rolledBack(e);
-    }
+    Transaction transaction(*m_connection);
+    for (size_t i = 0; i < pending.size(); ++i) keys[i] = writer.write(*pending[i]);
+    transaction.commit();
     for (size_t i = 0; i < pending.size(); ++i) {
         Row* row = pending[i];
         if (row->status == Row::Inserted && keys[i].isValid()) row->values[m_keyColumn] = keys[i];
@@ -457,7 +474,9 @@ void DataSet::rebuildView(const Row* keep) {
 
 // ---------------------------------------------------------------- views
 
-QVariant DataSet::valueAt(int row, int column) const { return m_view.at(row)->values.at(column); }
+QVariant DataSet::valueAt(int row, int column) const {
+    return m_view.at(row)->values.at(column);
+}
 
 QString DataSet::textAt(int row, int column) const {
     return values::toText(m_view.at(row)->values.at(column), m_columns.at(column).kind);

@@ -1,13 +1,14 @@
 #pragma once
-#include <QString>
-#include <stdexcept>
+
+#include "platform/UserError.h"
+
 namespace db {
-// A data-layer failure; its text is shown to the user as it stands.
-class Error : public std::runtime_error {
+
+// A data-layer failure: a statement the database refused, a value that does not convert, a
+// connection that cannot be made or was lost.
+class Error : public platform::UserError {
 public:
-    explicit Error(const QString& message) : std::runtime_error(message.toStdString()), m_message(message) {}
-    const QString& message() const { return m_message; }
-private:
-    QString m_message;
+    using UserError::UserError;
 };
+
 }  // namespace db

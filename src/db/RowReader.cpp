@@ -1,9 +1,10 @@
 #include "db/RowReader.h"
 
+#include <sqlite3.h>
+
 #include <QSqlDriver>
 #include <QSqlField>
 #include <QSqlRecord>
-#include <sqlite3.h>
 
 #include "db/Connection.h"
 #include "db/Error.h"
@@ -35,13 +36,18 @@ ValueKind kindOfMetaType(int type) {
         case QMetaType::LongLong:
         case QMetaType::ULongLong:
         case QMetaType::Short:
-        case QMetaType::UShort: return ValueKind::Integer;
+        case QMetaType::UShort:
+            return ValueKind::Integer;
         case QMetaType::Double:
-        case QMetaType::Float: return ValueKind::Float;
-        case QMetaType::Bool: return ValueKind::Boolean;
+        case QMetaType::Float:
+            return ValueKind::Float;
+        case QMetaType::Bool:
+            return ValueKind::Boolean;
         case QMetaType::QDateTime:
-        case QMetaType::QDate: return ValueKind::DateTime;
-        default: return ValueKind::Text;
+        case QMetaType::QDate:
+            return ValueKind::DateTime;
+        default:
+            return ValueKind::Text;
     }
 }
 
@@ -62,7 +68,8 @@ sqlite3* sqliteHandle(const QSqlDatabase& db) {
 // One SQLite value in the kind of its column.
 QVariant sqliteValue(sqlite3_stmt* stmt, int i, const Column& column) {
     switch (sqlite3_column_type(stmt, i)) {
-        case SQLITE_NULL: return QVariant();
+        case SQLITE_NULL:
+            return QVariant();
         case SQLITE_INTEGER: {
             const qint64 v = sqlite3_column_int64(stmt, i);
             if (column.kind == ValueKind::Integer) return int(v);
@@ -75,7 +82,8 @@ QVariant sqliteValue(sqlite3_stmt* stmt, int i, const Column& column) {
             return column.kind == ValueKind::Float ? QVariant(v) : RowReader::value(QVariant(v), column);
         }
         default: {
-            const auto* text = static_cast<const char*>(static_cast<const void*>(sqlite3_column_text(stmt, i)));
+            const auto* text =
+                static_cast<const char*>(static_cast<const void*>(sqlite3_column_text(stmt, i)));
             const QString v = QString::fromUtf8(text, sqlite3_column_bytes(stmt, i));
             return column.kind == ValueKind::Text ? QVariant(v) : RowReader::value(QVariant(v), column);
         }
@@ -104,7 +112,8 @@ public:
 
 private:
     [[noreturn]] void fail(const QString& sql) {
-        throw Error(QStringLiteral("%1\n语句：%2").arg(QString::fromUtf8(sqlite3_errmsg(m_db)), sql.simplified().left(400)));
+        throw Error(QStringLiteral("%1\n语句：%2")
+                        .arg(QString::fromUtf8(sqlite3_errmsg(m_db)), sql.simplified().left(400)));
     }
     sqlite3* m_db;
     sqlite3_stmt* m_stmt = nullptr;
@@ -141,9 +150,9 @@ RowReader::Result RowReader::read(Connection& connection, const QString& sql, co
     std::optional<OdbcResultReader::Result> block;
     try {
         block = OdbcResultReader::read(connection.database(), sql);
-    } catch (const Error&) {
+    } catch (const Error& error) {
         // A server that went away since the last statement: reconnect once and read again.
-        if (!connection.reopenIfLost()) throw;
+        connection.recoverFailedRead(error);
         block = OdbcResultReader::read(connection.database(), sql);
     }
     if (!block) return readQuery(connection, sql, info, firstRowId);
@@ -156,7 +165,8 @@ RowReader::Result RowReader::read(Connection& connection, const QString& sql, co
         auto row = std::make_unique<Row>();
         row->id = firstRowId++;
         for (int i = 0; i < values.size(); ++i)
-            if (result.columns[i].kind != block->columns[i].kind) values[i] = value(values[i], result.columns[i]);
+            if (result.columns[i].kind != block->columns[i].kind)
+                values[i] = value(values[i], result.columns[i]);
         row->values = std::move(values);
         row->original = row->values;
         result.rows.push_back(std::move(row));
@@ -179,9 +189,11 @@ RowReader::Result RowReader::readSqlite(Connection& connection, const QString& s
         if (first) {
             // An expression has no declared type: its first value tells what it holds.
             for (int i = 0; i < count; ++i)
-                if (!sqlite3_column_decltype(stmt.get(), i) && sqlite3_column_type(stmt.get(), i) == SQLITE_FLOAT)
+                if (!sqlite3_column_decltype(stmt.get(), i) &&
+                    sqlite3_column_type(stmt.get(), i) == SQLITE_FLOAT)
                     driver[i].kind = ValueKind::Float;
-                else if (!sqlite3_column_decltype(stmt.get(), i) && sqlite3_column_type(stmt.get(), i) == SQLITE_INTEGER)
+                else if (!sqlite3_column_decltype(stmt.get(), i) &&
+                         sqlite3_column_type(stmt.get(), i) == SQLITE_INTEGER)
                     driver[i].kind = ValueKind::Integer;
             result.columns = describe(driver, info);
             first = false;

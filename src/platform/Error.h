@@ -1,19 +1,13 @@
 #pragma once
 
-#include <QString>
-#include <stdexcept>
+#include "platform/UserError.h"
 
 namespace platform {
 
-// A failure of the platform layer (profile files, data-source registry). The message is
-// meant to be shown as it stands.
-class Error : public std::runtime_error {
+// A failure of the platform layer (profile files, data-source registry, paths).
+class Error : public UserError {
 public:
-    explicit Error(const QString& message);
-    const QString& message() const { return m_message; }
-
-private:
-    QString m_message;
+    using UserError::UserError;
 };
 
 }  // namespace platform

@@ -10,6 +10,7 @@
 #include "db/Quote.h"
 #include "db/Row.h"
 #include "db/TableWriter.h"
+#include "db/Transaction.h"
 #include "db/Values.h"
 
 namespace prescription {
@@ -122,28 +123,19 @@ QString nextNumber(const QString& number) {
 PrescriptionStore::PrescriptionStore(db::Connection& connection) : m_connection(connection) {}
 
 PrescriptionStore::Result PrescriptionStore::save(const Input& input) {
-    m_connection.begin();
-    try {
-        Result result;
-        if (input.firstSave) {
-            lockNumbering();
-            result.number = freeNumber(input.number.trimmed());
-        } else {
-            result.number = input.number.trimmed();
-        }
-        writeLines(input, result.number);
-        result.total = totalOf(result.number);
-        writePatient(input.patient, result.number, result.total);
-        m_connection.commit();
-        return result;
-    } catch (const db::Error& error) {
-        // The server drops a transaction cut off by a lost connection; the window keeps the
-        // prescription for another try.
-        throw m_connection.rolledBack(error);
-    } catch (...) {
-        m_connection.rollback();
-        throw;
+    db::Transaction transaction(m_connection);
+    Result result;
+    if (input.firstSave) {
+        lockNumbering();
+        result.number = freeNumber(input.number.trimmed());
+    } else {
+        result.number = input.number.trimmed();
     }
+    writeLines(input, result.number);
+    result.total = totalOf(result.number);
+    writePatient(input.patient, result.number, result.total);
+    transaction.commit();
+    return result;
 }
 
 // Two workstations claiming numbers at the same moment take turns until the first one

@@ -95,20 +95,16 @@ void TForm_CFLR::createToolBar() {
     AdvToolBar1 = new QToolBar(this);
     AdvToolBar1->setObjectName(QStringLiteral("AdvToolBar1"));
     ui::ToolBar::setUp(AdvToolBar1);
-    auto add = [this](const char* name, const char* caption, const char* icon) {
-        return ui::ToolBar::addButton(AdvToolBar1, QString::fromLatin1(name), QString::fromUtf8(caption),
-                                      ui::icon(QString::fromLatin1(icon)));
-    };
-    ADVTB1 = add("ADVTB1", "新建", "document-new");
-    ADVTB6 = add("ADVTB6", "增加", "list-add");
-    ADVTB9 = add("ADVTB9", "删除", "edit-delete");
-    ADVTB4 = add("ADVTB4", "取消", "edit-undo");
+    ADVTB1 = ui::ToolBar::addButton(AdvToolBar1, "ADVTB1", "新建", "document-new");
+    ADVTB6 = ui::ToolBar::addButton(AdvToolBar1, "ADVTB6", "增加", "list-add");
+    ADVTB9 = ui::ToolBar::addButton(AdvToolBar1, "ADVTB9", "删除", "edit-delete");
+    ADVTB4 = ui::ToolBar::addButton(AdvToolBar1, "ADVTB4", "取消", "edit-undo");
     AdvToolBar1->addSeparator();
-    ADVTB3 = add("ADVTB3", "保存", "document-save");
-    ADVTB12 = add("ADVTB12", "打印", "document-print");
-    ADVTB10 = add("ADVTB10", "调用模板", "document-open");
-    ADVTB13 = add("ADVTB13", "存为模板", "document-save-as");
-    ADVTB5 = add("ADVTB5", "退出", "application-exit");
+    ADVTB3 = ui::ToolBar::addButton(AdvToolBar1, "ADVTB3", "保存", "document-save");
+    ADVTB12 = ui::ToolBar::addButton(AdvToolBar1, "ADVTB12", "打印", "document-print");
+    ADVTB10 = ui::ToolBar::addButton(AdvToolBar1, "ADVTB10", "调用模板", "document-open");
+    ADVTB13 = ui::ToolBar::addButton(AdvToolBar1, "ADVTB13", "存为模板", "document-save-as");
+    ADVTB5 = ui::ToolBar::addButton(AdvToolBar1, "ADVTB5", "退出", "application-exit");
 
     PopupMenu4 = new QMenu(this);
     PopupMenu4->setObjectName(QStringLiteral("PopupMenu4"));
@@ -132,21 +128,17 @@ void TForm_CFLR::createPages() {
 }
 
 void TForm_CFLR::connectToolBar() {
-    auto on = [this](QToolButton* button, void (TForm_CFLR::*handler)()) {
-        connect(button, &QToolButton::clicked, this,
-                [this, handler] { ui::guard([this, handler] { (this->*handler)(); }); });
-    };
-    on(ADVTB1, &TForm_CFLR::ADVTB1Click);
-    on(ADVTB6, &TForm_CFLR::ADVTB6Click);
-    on(ADVTB9, &TForm_CFLR::ADVTB9Click);
-    on(ADVTB4, &TForm_CFLR::ADVTB4Click);
-    on(ADVTB3, &TForm_CFLR::ADVTB3Click);
+    connect(ADVTB1, &QToolButton::clicked, this, ui::guarded(this, &TForm_CFLR::ADVTB1Click));
+    connect(ADVTB6, &QToolButton::clicked, this, ui::guarded(this, &TForm_CFLR::ADVTB6Click));
+    connect(ADVTB9, &QToolButton::clicked, this, ui::guarded(this, &TForm_CFLR::ADVTB9Click));
+    connect(ADVTB4, &QToolButton::clicked, this, ui::guarded(this, &TForm_CFLR::ADVTB4Click));
+    connect(ADVTB3, &QToolButton::clicked, this, ui::guarded(this, &TForm_CFLR::ADVTB3Click));
     connectPrinting();
-    on(ADVTB10, &TForm_CFLR::ADVTB10Click);
-    on(ADVTB13, &TForm_CFLR::ADVTB13Click);
-    on(ADVTB5, &TForm_CFLR::ADVTB5Click);
-    connect(N8, &QAction::triggered, this, [this] { ui::guard([this] { N8Click(); }); });
-    connect(N9, &QAction::triggered, this, [this] { ui::guard([this] { N9Click(); }); });
+    connect(ADVTB10, &QToolButton::clicked, this, ui::guarded(this, &TForm_CFLR::ADVTB10Click));
+    connect(ADVTB13, &QToolButton::clicked, this, ui::guarded(this, &TForm_CFLR::ADVTB13Click));
+    connect(ADVTB5, &QToolButton::clicked, this, ui::guarded(this, &TForm_CFLR::ADVTB5Click));
+    connect(N8, &QAction::triggered, this, ui::guarded(this, &TForm_CFLR::N8Click));
+    connect(N9, &QAction::triggered, this, ui::guarded(this, &TForm_CFLR::N9Click));
 }
 
 // ---------------------------------------------------------------- start-up
@@ -245,4 +237,3 @@ void TForm_CFLR::keyPressEvent(QKeyEvent* event) {
 
 // These commands are on the tool bar from the start; what they do is added with the
 // save, print and template functions of the system.
-

@@ -4,6 +4,8 @@
 #include <QSet>
 #include <QString>
 
+#include "ui/WheelStepper.h"
+
 class QAction;
 class QComboBox;
 class QGroupBox;
@@ -285,7 +287,7 @@ private:
 
     prescription::EventHook* m_headerKeys = nullptr;
     prescription::EventHook* m_applicationEvents = nullptr;
-    int m_wheelRemainder = 0;
+    ui::WheelStepper m_wheel;  // the mouse wheel over a list, as arrow keys
     bool m_shown = false;
 };
 

@@ -115,9 +115,9 @@ void TForm_CFLR::connectHeader() {
     for (QWidget* control :
          std::initializer_list<QWidget*>{Edit1, ComboBox1, Edit2, Edit13, Edit10, Edit11, Edit12, Edit7})
         m_headerKeys->watch(control);
-    connect(Button3, &QPushButton::clicked, this, [this] { ui::guard([this] { Button3Click(); }); });
-    connect(Button1, &QPushButton::clicked, this, [this] { ui::guard([this] { Button1Click(); }); });
-    connect(Button2, &QPushButton::clicked, this, [this] { ui::guard([this] { Button2Click(); }); });
+    connect(Button3, &QPushButton::clicked, this, ui::guarded(this, &TForm_CFLR::Button3Click));
+    connect(Button1, &QPushButton::clicked, this, ui::guarded(this, &TForm_CFLR::Button1Click));
+    connect(Button2, &QPushButton::clicked, this, ui::guarded(this, &TForm_CFLR::Button2Click));
 }
 
 // A character typed into a header control goes to its key-press handler; true when the

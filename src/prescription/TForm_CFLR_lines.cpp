@@ -116,11 +116,9 @@ void TForm_CFLR::connectLines() {
         return key == 0;
     });
     connect(DBGridEh1, &ui::DataGrid::cellClicked, this,
-            [this](int, const QString& field) { ui::guard([&] { DBGridEh1CellClick(field); }); });
-    connect(DBGridEh1, &ui::DataGrid::columnEntered, this,
-            [this] { ui::guard([this] { DBGridEh1ColEnter(); }); });
-    connect(DBGridEh1, &ui::DataGrid::columnExited, this,
-            [this] { ui::guard([this] { DBGridEh1ColExit(); }); });
+            ui::guarded([this](int, const QString& field) { DBGridEh1CellClick(field); }));
+    connect(DBGridEh1, &ui::DataGrid::columnEntered, this, ui::guarded(this, &TForm_CFLR::DBGridEh1ColEnter));
+    connect(DBGridEh1, &ui::DataGrid::columnExited, this, ui::guarded(this, &TForm_CFLR::DBGridEh1ColExit));
     connect(DBGridEh1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { PopupMenu1->popup(DBGridEh1->viewport()->mapToGlobal(at)); });
     // A grid without rows has no cell to click: a click into it counts as a click on the
@@ -133,8 +131,8 @@ void TForm_CFLR::connectLines() {
         },
         this);
     emptyGridClicks->watch(DBGridEh1->viewport());
-    connect(N2, &QAction::triggered, this, [this] { ui::guard([this] { N2Click(); }); });
-    connect(N4, &QAction::triggered, this, [this] { ui::guard([this] { N4Click(); }); });
+    connect(N2, &QAction::triggered, this, ui::guarded(this, &TForm_CFLR::N2Click));
+    connect(N4, &QAction::triggered, this, ui::guarded(this, &TForm_CFLR::N4Click));
 }
 
 // ---------------------------------------------------------------- adding lines

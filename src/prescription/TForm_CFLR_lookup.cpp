@@ -20,8 +20,6 @@
 
 namespace {
 
-const int kWheelNotch = 120;  // angle delta of one notch of a mouse wheel
-
 ui::DataGrid* makeLookupGrid(QWidget* page, const char* name, const QList<ui::GridColumn>& columns) {
     auto* grid = new ui::DataGrid(page);
     grid->setObjectName(QString::fromLatin1(name));
@@ -98,23 +96,16 @@ void TForm_CFLR::createCategoryPanel() {
 }
 
 void TForm_CFLR::connectLookup() {
-    auto onClick = [this](QRadioButton* button, void (TForm_CFLR::*handler)()) {
-        connect(button, &QRadioButton::clicked, this,
-                [this, handler] { ui::guard([this, handler] { (this->*handler)(); }); });
-    };
-    onClick(RadB1, &TForm_CFLR::RadB1Click);
-    onClick(RadB2, &TForm_CFLR::RadB2Click);
-    onClick(RadB3, &TForm_CFLR::RadB3Click);
-    onClick(RadB4, &TForm_CFLR::RadB4Click);
-    connect(Edit3, &QLineEdit::textChanged, this, [this] { ui::guard([this] { Edit3Change(); }); });
-    connect(Edit5, &QLineEdit::textChanged, this, [this] { ui::guard([this] { Edit5Change(); }); });
-    connect(Edit6, &QLineEdit::textChanged, this, [this] { ui::guard([this] { Edit6Change(); }); });
-    connect(DBGrid1, &ui::DataGrid::cellDoubleClicked, this,
-            [this] { ui::guard([this] { DBGrid1DblClick(); }); });
-    connect(DBGrid2, &ui::DataGrid::cellDoubleClicked, this,
-            [this] { ui::guard([this] { DBGrid2DblClick(); }); });
-    connect(DBGrid3, &ui::DataGrid::cellDoubleClicked, this,
-            [this] { ui::guard([this] { DBGrid3DblClick(); }); });
+    connect(RadB1, &QRadioButton::clicked, this, ui::guarded(this, &TForm_CFLR::RadB1Click));
+    connect(RadB2, &QRadioButton::clicked, this, ui::guarded(this, &TForm_CFLR::RadB2Click));
+    connect(RadB3, &QRadioButton::clicked, this, ui::guarded(this, &TForm_CFLR::RadB3Click));
+    connect(RadB4, &QRadioButton::clicked, this, ui::guarded(this, &TForm_CFLR::RadB4Click));
+    connect(Edit3, &QLineEdit::textChanged, this, ui::guarded(this, &TForm_CFLR::Edit3Change));
+    connect(Edit5, &QLineEdit::textChanged, this, ui::guarded(this, &TForm_CFLR::Edit5Change));
+    connect(Edit6, &QLineEdit::textChanged, this, ui::guarded(this, &TForm_CFLR::Edit6Change));
+    connect(DBGrid1, &ui::DataGrid::cellDoubleClicked, this, ui::guarded(this, &TForm_CFLR::DBGrid1DblClick));
+    connect(DBGrid2, &ui::DataGrid::cellDoubleClicked, this, ui::guarded(this, &TForm_CFLR::DBGrid2DblClick));
+    connect(DBGrid3, &ui::DataGrid::cellDoubleClicked, this, ui::guarded(this, &TForm_CFLR::DBGrid3DblClick));
 
     m_applicationEvents = new prescription::EventHook(
         [this](QObject*, QEvent* event) {
@@ -317,19 +308,5 @@ void TForm_CFLR::showLookupPageFor(const QString& field) {
 
 void TForm_CFLR::ApplicationEvents1Message(QEvent* event, bool& handled) {
     if (event->type() != QEvent::Wheel || !DBGrid1->hasFocus()) return;
-    const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y();
-    if (delta == 0) return;
-    handled = true;
-    // Fine-grained wheels send parts of a notch: a row moves once a whole notch is turned.
-    if ((delta > 0) != (m_wheelRemainder > 0)) m_wheelRemainder = 0;
-    m_wheelRemainder += delta;
-    const int notches = m_wheelRemainder / kWheelNotch;
-    m_wheelRemainder -= notches * kWheelNotch;
-    const int key = notches > 0 ? Qt::Key_Up : Qt::Key_Down;
-    for (int i = 0; i < std::abs(notches); ++i) {
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-        QApplication::sendEvent(DBGrid1, &press);
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
-        QApplication::sendEvent(DBGrid1, &release);
-    }
+    handled = m_wheel.step(static_cast<QWheelEvent*>(event), DBGrid1);
 }

@@ -126,21 +126,17 @@ void TForm_CFLR::createHistoryPage() {
 
 void TForm_CFLR::connectPages() {
     connect(AdvOfficePager1, &QTabWidget::currentChanged, this,
-            [this] { ui::guard([this] { AdvOfficePager1Change(); }); });
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { ui::guard([this] { BitBtn1Click(); }); });
-    connect(BitBtn2, &QPushButton::clicked, this, [this] { ui::guard([this] { BitBtn2Click(); }); });
+            ui::guarded(this, &TForm_CFLR::AdvOfficePager1Change));
+    connect(BitBtn1, &QPushButton::clicked, this, ui::guarded(this, &TForm_CFLR::BitBtn1Click));
+    connect(BitBtn2, &QPushButton::clicked, this, ui::guarded(this, &TForm_CFLR::BitBtn2Click));
     connect(DBGridEh2, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { PopupMenu2->popup(DBGridEh2->viewport()->mapToGlobal(at)); });
     connect(DBGridEh3, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { PopupMenu3->popup(DBGridEh3->viewport()->mapToGlobal(at)); });
-    auto on = [this](QAction* item, void (TForm_CFLR::*handler)()) {
-        connect(item, &QAction::triggered, this,
-                [this, handler] { ui::guard([this, handler] { (this->*handler)(); }); });
-    };
-    on(N13, &TForm_CFLR::N13Click);
-    on(N11, &TForm_CFLR::N11Click);
-    on(N12, &TForm_CFLR::N12Click);
-    on(N7, &TForm_CFLR::N7Click);
-    on(N5, &TForm_CFLR::N5Click);
-    on(N10, &TForm_CFLR::N10Click);
+    connect(N13, &QAction::triggered, this, ui::guarded(this, &TForm_CFLR::N13Click));
+    connect(N11, &QAction::triggered, this, ui::guarded(this, &TForm_CFLR::N11Click));
+    connect(N12, &QAction::triggered, this, ui::guarded(this, &TForm_CFLR::N12Click));
+    connect(N7, &QAction::triggered, this, ui::guarded(this, &TForm_CFLR::N7Click));
+    connect(N5, &QAction::triggered, this, ui::guarded(this, &TForm_CFLR::N5Click));
+    connect(N10, &QAction::triggered, this, ui::guarded(this, &TForm_CFLR::N10Click));
 }

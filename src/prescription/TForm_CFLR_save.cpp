@@ -5,7 +5,7 @@
 #include <QLineEdit>
 #include <algorithm>
 
-#include "app/TForm_LongIn.h"
+#include "app/LoggedInUser.h"
 #include "db/Connection.h"
 #include "db/DataSet.h"
 #include "db/Error.h"
@@ -19,15 +19,6 @@
 namespace {
 
 const QString kIncomplete = QStringLiteral("信息不完整:\r1、请检查是否录入患者姓名！\r2、是否录入了处方药品");
-
-// The department and user name of the login; empty when no one is logged in.
-QString loggedInDepartment() {
-    return Form_LongIn ? Form_LongIn->ComboBox1->currentText() : QString();
-}
-
-QString loggedInUser() {
-    return Form_LongIn ? Form_LongIn->ComboBox2->currentText() : QString();
-}
 
 // Every column of a data set's row by lower-case name.
 prescription::PrescriptionStore::Values rowValues(const db::DataSet* set, int row) {
@@ -108,9 +99,9 @@ void TForm_CFLR::stampHeader(db::DataSet* set, const QString& stamp) {
     put("MZADDRESS", Edit11->text());
     put("MZTEL", Edit12->text());
     put("MZDIAGNOSIS", Edit7->text());
-    put("MZOffice", loggedInDepartment());
-    put("MainDoctor", loggedInUser());
-    put("Operator", loggedInUser());
+    put("MZOffice", app::loggedInDepartment());
+    put("MainDoctor", app::loggedInUserName());
+    put("Operator", app::loggedInUserName());
     put("CreateDate", stamp);
 }
 

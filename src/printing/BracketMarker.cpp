@@ -6,6 +6,7 @@
 #include "db/DataSet.h"
 #include "db/Query.h"
 #include "db/Quote.h"
+#include "db/Transaction.h"
 
 namespace printing {
 
@@ -57,23 +58,18 @@ QString BracketMarker::markFor(int position, int count, const QString& route) {
 }
 
 int BracketMarker::mark(const QString& number) {
-    m_connection.begin();
-    try {
-        std::vector<Line> lines = readLines(number, m_connection);
-        computeMarks(lines);
-        // Marks are derived from the lines alone, so two workstations printing the same
-        // prescription write the same values: a plain update by key, without the check
-        // that the row still holds what was read.
-        for (const Line& line : lines) {
-            if (line.mark == line.stored) continue;
-            db::execute(u"UPDATE MZ_CFXX SET FZBZ=? WHERE XH=?"_qs, {line.mark, line.key}, m_connection);
-        }
-        m_connection.commit();
-        return int(lines.size());
-    } catch (...) {
-        m_connection.rollback();
-        throw;
+    db::Transaction transaction(m_connection);
+    std::vector<Line> lines = readLines(number, m_connection);
+    computeMarks(lines);
+    // Marks are derived from the lines alone, so two workstations printing the same
+    // prescription write the same values: a plain update by key, without the check
+    // that the row still holds what was read.
+    for (const Line& line : lines) {
+        if (line.mark == line.stored) continue;
+        db::execute(u"UPDATE MZ_CFXX SET FZBZ=? WHERE XH=?"_qs, {line.mark, line.key}, m_connection);
     }
+    transaction.commit();
+    return int(lines.size());
 }
 
 }  // namespace printing

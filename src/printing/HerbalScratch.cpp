@@ -4,6 +4,7 @@
 #include "db/DataSet.h"
 #include "db/Query.h"
 #include "db/Quote.h"
+#include "db/Transaction.h"
 
 namespace printing {
 
@@ -39,27 +40,19 @@ QString HerbalScratch::reportSql(const QString& number) {
 }
 
 std::unique_ptr<db::DataSet> HerbalScratch::fill(const QString& number) {
-    m_connection.begin();
-    try {
-        lockTable();
-        // Lines of one group keep the order they were written in.
-        auto lines = db::openQuery(
-            u"SELECT * FROM MZ_CFXX where MZCFH="_qs + db::quote(number) + u" order by MAINFZH,SUBFZH  "_qs,
-            m_connection);
-        if (lines->isEmpty()) {
-            m_connection.rollback();
-            return nullptr;
-        }
-        db::execute(u"DELETE * FROM MZ_CFXX_PRN "_qs, m_connection);
-        writeRows(*lines);
-        if (m_beforeReadBack) m_beforeReadBack();
-        auto rows = db::openQuery(reportSql(number), m_connection);
-        m_connection.commit();
-        return rows;
-    } catch (...) {
-        m_connection.rollback();
-        throw;
-    }
+    db::Transaction transaction(m_connection);
+    lockTable();
+    // Lines of one group keep the order they were written in.
+    auto lines = db::openQuery(
+        u"SELECT * FROM MZ_CFXX where MZCFH="_qs + db::quote(number) + u" order by MAINFZH,SUBFZH  "_qs,
+        m_connection);
+    if (lines->isEmpty()) return nullptr;
+    db::execute(u"DELETE * FROM MZ_CFXX_PRN "_qs, m_connection);
+    writeRows(*lines);
+    if (m_beforeReadBack) m_beforeReadBack();
+    auto rows = db::openQuery(reportSql(number), m_connection);
+    transaction.commit();
+    return rows;
 }
 
 // SQLite's write transaction already keeps every other writer out. PostgreSQL lets a

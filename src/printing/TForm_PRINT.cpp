@@ -72,27 +72,32 @@ void TForm_PRINT::createToolBar() {
     AdvToolBar1 = new QToolBar(this);
     AdvToolBar1->setObjectName(QStringLiteral("AdvToolBar1"));
     ui::ToolBar::setUp(AdvToolBar1);
-    auto add = [this](const char* name, const QString& caption, const char* icon, const QString& hint,
-                      bool visible = true) {
-        QToolButton* button = ui::ToolBar::addButton(AdvToolBar1, QString::fromLatin1(name), caption,
-                                                     ui::icon(QString::fromLatin1(icon)), visible);
-        button->setToolTip(hint);
-        return button;
-    };
-    AdvTb1 = add("AdvTb1", {}, "zoom-original", QStringLiteral("100%"));
-    AdvTb2 = add("AdvTb2", {}, "zoom-fit-best", QStringLiteral("整页"));
-    AdvTb3 = add("AdvTb3", {}, "view-fullscreen", QStringLiteral("页宽"));
+    AdvTb1 = ui::ToolBar::addButton(AdvToolBar1, "AdvTb1", "", "zoom-original");
+    AdvTb1->setToolTip(QStringLiteral("100%"));
+    AdvTb2 = ui::ToolBar::addButton(AdvToolBar1, "AdvTb2", "", "zoom-fit-best");
+    AdvTb2->setToolTip(QStringLiteral("整页"));
+    AdvTb3 = ui::ToolBar::addButton(AdvToolBar1, "AdvTb3", "", "view-fullscreen");
+    AdvTb3->setToolTip(QStringLiteral("页宽"));
     AdvToolBar1->addSeparator();
-    AdvTb4 = add("AdvTb4", {}, "go-first", QStringLiteral("首页"));
-    AdvTb5 = add("AdvTb5", {}, "go-previous", QStringLiteral("上一页"));
-    AdvTb6 = add("AdvTb6", {}, "go-next", QStringLiteral("下一页"));
-    AdvTb7 = add("AdvTb7", {}, "go-last", QStringLiteral("末页"));
+    AdvTb4 = ui::ToolBar::addButton(AdvToolBar1, "AdvTb4", "", "go-first");
+    AdvTb4->setToolTip(QStringLiteral("首页"));
+    AdvTb5 = ui::ToolBar::addButton(AdvToolBar1, "AdvTb5", "", "go-previous");
+    AdvTb5->setToolTip(QStringLiteral("上一页"));
+    AdvTb6 = ui::ToolBar::addButton(AdvToolBar1, "AdvTb6", "", "go-next");
+    AdvTb6->setToolTip(QStringLiteral("下一页"));
+    AdvTb7 = ui::ToolBar::addButton(AdvToolBar1, "AdvTb7", "", "go-last");
+    AdvTb7->setToolTip(QStringLiteral("末页"));
     AdvToolBar1->addSeparator();
-    AdvTb8 = add("AdvTb8", {}, "document-open", QStringLiteral("打开"), false);
-    AdvTb9 = add("AdvTb9", {}, "document-save", QStringLiteral("保存"), false);
-    AdvTb10 = add("AdvTb10", QStringLiteral("打印"), "document-print", QStringLiteral("打印"));
-    AdvTb11 = add("AdvTb11", QStringLiteral("关闭"), "window-close", QStringLiteral("关闭"));
-    AdvTb12 = add("AdvTb12", QStringLiteral("加载"), "document-open", QStringLiteral("加载"), false);
+    AdvTb8 = ui::ToolBar::addButton(AdvToolBar1, "AdvTb8", "", "document-open", false);
+    AdvTb8->setToolTip(QStringLiteral("打开"));
+    AdvTb9 = ui::ToolBar::addButton(AdvToolBar1, "AdvTb9", "", "document-save", false);
+    AdvTb9->setToolTip(QStringLiteral("保存"));
+    AdvTb10 = ui::ToolBar::addButton(AdvToolBar1, "AdvTb10", "打印", "document-print");
+    AdvTb10->setToolTip(QStringLiteral("打印"));
+    AdvTb11 = ui::ToolBar::addButton(AdvToolBar1, "AdvTb11", "关闭", "window-close");
+    AdvTb11->setToolTip(QStringLiteral("关闭"));
+    AdvTb12 = ui::ToolBar::addButton(AdvToolBar1, "AdvTb12", "加载", "document-open", false);
+    AdvTb12->setToolTip(QStringLiteral("加载"));
 }
 
 void TForm_PRINT::createActionPanel() {
@@ -117,30 +122,23 @@ void TForm_PRINT::createActionPanel() {
 }
 
 void TForm_PRINT::connectControls() {
-    auto on = [this](QToolButton* button, auto handler) {
-        connect(button, &QToolButton::clicked, this, ui::guarded(handler));
-    };
-    on(AdvTb1, [this] { RMPreview1->zoomToActualSize(); });
-    on(AdvTb2, [this] { RMPreview1->zoomToWholePage(); });
-    on(AdvTb3, [this] { RMPreview1->zoomToPageWidth(); });
-    on(AdvTb4, [this] { RMPreview1->firstPage(); });
-    on(AdvTb5, [this] { RMPreview1->previousPage(); });
-    on(AdvTb6, [this] { RMPreview1->nextPage(); });
-    on(AdvTb7, [this] { RMPreview1->lastPage(); });
-    on(AdvTb8, [this] { AdvTb8Click(); });
-    on(AdvTb9, [this] { AdvTb9Click(); });
-    on(AdvTb10, [this] { AdvTb10Click(); });
-    on(AdvTb11, [this] { AdvTb11Click(); });
-
-    auto action = [this](QPushButton* button, void (TForm_PRINT::*handler)()) {
-        connect(button, &QPushButton::clicked, this, ui::guarded([this, handler] { (this->*handler)(); }));
-    };
-    action(Button1, &TForm_PRINT::Button1Click);
-    action(Button2, &TForm_PRINT::Button2Click);
-    action(Button3, &TForm_PRINT::Button3Click);
-    action(Button4, &TForm_PRINT::Button4Click);
-    action(Button5, &TForm_PRINT::Button5Click);
-    action(Button6, &TForm_PRINT::Button6Click);
+    connect(AdvTb1, &QToolButton::clicked, this, ui::guarded(RMPreview1, &report::Preview::zoomToActualSize));
+    connect(AdvTb2, &QToolButton::clicked, this, ui::guarded(RMPreview1, &report::Preview::zoomToWholePage));
+    connect(AdvTb3, &QToolButton::clicked, this, ui::guarded(RMPreview1, &report::Preview::zoomToPageWidth));
+    connect(AdvTb4, &QToolButton::clicked, this, ui::guarded(RMPreview1, &report::Preview::firstPage));
+    connect(AdvTb5, &QToolButton::clicked, this, ui::guarded(RMPreview1, &report::Preview::previousPage));
+    connect(AdvTb6, &QToolButton::clicked, this, ui::guarded(RMPreview1, &report::Preview::nextPage));
+    connect(AdvTb7, &QToolButton::clicked, this, ui::guarded(RMPreview1, &report::Preview::lastPage));
+    connect(AdvTb8, &QToolButton::clicked, this, ui::guarded(this, &TForm_PRINT::AdvTb8Click));
+    connect(AdvTb9, &QToolButton::clicked, this, ui::guarded(this, &TForm_PRINT::AdvTb9Click));
+    connect(AdvTb10, &QToolButton::clicked, this, ui::guarded(this, &TForm_PRINT::AdvTb10Click));
+    connect(AdvTb11, &QToolButton::clicked, this, ui::guarded(this, &TForm_PRINT::AdvTb11Click));
+    connect(Button1, &QPushButton::clicked, this, ui::guarded(this, &TForm_PRINT::Button1Click));
+    connect(Button2, &QPushButton::clicked, this, ui::guarded(this, &TForm_PRINT::Button2Click));
+    connect(Button3, &QPushButton::clicked, this, ui::guarded(this, &TForm_PRINT::Button3Click));
+    connect(Button4, &QPushButton::clicked, this, ui::guarded(this, &TForm_PRINT::Button4Click));
+    connect(Button5, &QPushButton::clicked, this, ui::guarded(this, &TForm_PRINT::Button5Click));
+    connect(Button6, &QPushButton::clicked, this, ui::guarded(this, &TForm_PRINT::Button6Click));
 }
 
 // ---------------------------------------------------------------- showing

@@ -20,6 +20,7 @@
 #include "db/Query.h"
 #include "db/Quote.h"
 #include "report/Designer.h"
+#include "report/Error.h"
 #include "ui/DataGrid.h"
 #include "ui/Guard.h"
 #include "ui/Icons.h"
@@ -32,13 +33,15 @@ TForm_UpdateFrx* Form_UpdateFrx = nullptr;
 namespace {
 
 const QString kSystemCaption = QStringLiteral("系统提示");
-const QString kListSql = QStringLiteral("SELECT XH,FrxName,UpdateFlag,UpdateDate FROM  MZ_SysFrxPath where Flag='1' ");
+const QString kListSql =
+    QStringLiteral("SELECT XH,FrxName,UpdateFlag,UpdateDate FROM  MZ_SysFrxPath where Flag='1' ");
 
 }  // namespace
 
 TForm_UpdateFrx::TForm_UpdateFrx(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("推送报表文件"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
     createControls();
     resize(620, 440);
     if (parent) move(parent->geometry().center() - rect().center());
@@ -49,15 +52,12 @@ void TForm_UpdateFrx::createControls() {
     layout->setContentsMargins(0, 0, 0, 8);
     AdvToolBar1 = new QToolBar(this);
     ui::ToolBar::setUp(AdvToolBar1);
-    auto add = [&](const char* name, const QString& caption, const char* icon) {
-        return ui::ToolBar::addButton(AdvToolBar1, QString::fromLatin1(name), caption, ui::icon(QString::fromLatin1(icon)));
-    };
-    AdvTb1 = add("AdvTb1", QStringLiteral("打开"), "document-open");
-    AdvTb2 = add("AdvTb2", QStringLiteral("保存"), "document-save");
-    AdvTB4 = add("AdvTB4", QStringLiteral("设计"), "document-edit");
-    ADVTB5 = add("ADVTB5", QStringLiteral("打开更新"), "emblem-ok");
-    ADVTB6 = add("ADVTB6", QStringLiteral("关闭更新"), "dialog-cancel");
-    AdvTb3 = add("AdvTb3", QStringLiteral("退出"), "application-exit");
+    AdvTb1 = ui::ToolBar::addButton(AdvToolBar1, "AdvTb1", "打开", "document-open");
+    AdvTb2 = ui::ToolBar::addButton(AdvToolBar1, "AdvTb2", "保存", "document-save");
+    AdvTB4 = ui::ToolBar::addButton(AdvToolBar1, "AdvTB4", "设计", "document-edit");
+    ADVTB5 = ui::ToolBar::addButton(AdvToolBar1, "ADVTB5", "打开更新", "emblem-ok");
+    ADVTB6 = ui::ToolBar::addButton(AdvToolBar1, "ADVTB6", "关闭更新", "dialog-cancel");
+    AdvTb3 = ui::ToolBar::addButton(AdvToolBar1, "AdvTb3", "退出", "application-exit");
     layout->addWidget(AdvToolBar1);
 
     auto* fields = new QGridLayout;
@@ -100,17 +100,19 @@ void TForm_UpdateFrx::createControls() {
     Edit2 = new QLineEdit(this);
     Edit3 = new QLineEdit(this);
     Memo1 = new QPlainTextEdit(this);
-    for (QWidget* hidden : {static_cast<QWidget*>(Edit2), static_cast<QWidget*>(Edit3), static_cast<QWidget*>(Memo1)})
+    for (QWidget* hidden :
+         {static_cast<QWidget*>(Edit2), static_cast<QWidget*>(Edit3), static_cast<QWidget*>(Memo1)})
         hidden->hide();
 
-    connect(DBGridEh1, &ui::DataGrid::cellClicked, this, ui::guarded([this] { DBGridEh1CellClick(); }));
-    connect(AdvTb1, &QToolButton::clicked, this, ui::guarded([this] { AdvTb1Click(); }));
-    connect(AdvTb2, &QToolButton::clicked, this, ui::guarded([this] { AdvTb2Click(); }));
-    connect(AdvTB4, &QToolButton::clicked, this, ui::guarded([this] { AdvTB4Click(); }));
-    connect(ADVTB5, &QToolButton::clicked, this, ui::guarded([this] { ADVTB5Click(); }));
-    connect(ADVTB6, &QToolButton::clicked, this, ui::guarded([this] { ADVTB6Click(); }));
-    connect(AdvTb3, &QToolButton::clicked, this, ui::guarded([this] { AdvTb3Click(); }));
-    connect(N1, &QAction::triggered, this, ui::guarded([this] { N1Click(); }));
+    connect(DBGridEh1, &ui::DataGrid::cellClicked, this,
+            ui::guarded(this, &TForm_UpdateFrx::DBGridEh1CellClick));
+    connect(AdvTb1, &QToolButton::clicked, this, ui::guarded(this, &TForm_UpdateFrx::AdvTb1Click));
+    connect(AdvTb2, &QToolButton::clicked, this, ui::guarded(this, &TForm_UpdateFrx::AdvTb2Click));
+    connect(AdvTB4, &QToolButton::clicked, this, ui::guarded(this, &TForm_UpdateFrx::AdvTB4Click));
+    connect(ADVTB5, &QToolButton::clicked, this, ui::guarded(this, &TForm_UpdateFrx::ADVTB5Click));
+    connect(ADVTB6, &QToolButton::clicked, this, ui::guarded(this, &TForm_UpdateFrx::ADVTB6Click));
+    connect(AdvTb3, &QToolButton::clicked, this, ui::guarded(this, &TForm_UpdateFrx::AdvTb3Click));
+    connect(N1, &QAction::triggered, this, ui::guarded(this, &TForm_UpdateFrx::N1Click));
 }
 
 void TForm_UpdateFrx::showEvent(QShowEvent* event) {
@@ -168,7 +170,8 @@ void TForm_UpdateFrx::AdvTb2Click() {
         return;
     }
     if (name.isEmpty()) {
-        ui::showInfo(name + QStringLiteral("请点击需要更新的程序!") + QStringLiteral("\r\r\r"), kSystemCaption);
+        ui::showInfo(name + QStringLiteral("请点击需要更新的程序!") + QStringLiteral("\r\r\r"),
+                     kSystemCaption);
         return;
     }
     const QString question = QStringLiteral("确定要更新吗\r\r    文件名称:") + name + u'\r' + u'\r';
@@ -177,7 +180,8 @@ void TForm_UpdateFrx::AdvTb2Click() {
         return;
     }
     QFile file(Edit1->text());
-    if (!file.open(QIODevice::ReadOnly)) throw db::Error(QStringLiteral("无法读取文件：%1").arg(Edit1->text()));
+    if (!file.open(QIODevice::ReadOnly))
+        throw report::Error(QStringLiteral("无法读取文件：%1").arg(Edit1->text()));
     Memo1->setPlainText(db::base64Encode(file.readAll()));
     // The template goes in as a bound value: a template of any size is stored whole.
     const int changed = db::execute(
@@ -194,8 +198,9 @@ void TForm_UpdateFrx::AdvTb2Click() {
 
 void TForm_UpdateFrx::N1Click() {
     if (!ADOQuery1->isActive() || ADOQuery1->isEmpty()) return;
-    auto row = db::openQuery(QStringLiteral("SELECT * FROM  MZ_SysFrxPath where XH=") +
-                             db::quote(ADOQuery1->fieldByName(QStringLiteral("XH")).asString().trimmed()) + u' ');
+    auto row =
+        db::openQuery(QStringLiteral("SELECT * FROM  MZ_SysFrxPath where XH=") +
+                      db::quote(ADOQuery1->fieldByName(QStringLiteral("XH")).asString().trimmed()) + u' ');
     if (row->isEmpty()) return;
     QString file = chooseFile(true, QStringLiteral("病历报表文件 (*.RMF)"),
                               row->fieldByName(QStringLiteral("FrxName")).asString().trimmed());
@@ -204,7 +209,7 @@ void TForm_UpdateFrx::N1Click() {
     QFile out(file);
     if (!out.open(QIODevice::WriteOnly) ||
         out.write(db::base64Decode(row->fieldByName(QStringLiteral("Frx")).asString())) < 0)
-        throw db::Error(QStringLiteral("无法写入文件：%1").arg(file));
+        throw report::Error(QStringLiteral("无法写入文件：%1").arg(file));
     out.close();
     ui::showInfo(QStringLiteral("保存成功！"));
 }
@@ -220,8 +225,14 @@ void TForm_UpdateFrx::setUpdateFlag(const QString& flag) {
     refreshList();
 }
 
-void TForm_UpdateFrx::ADVTB5Click() { setUpdateFlag(QStringLiteral("是")); }
+void TForm_UpdateFrx::ADVTB5Click() {
+    setUpdateFlag(QStringLiteral("是"));
+}
 
-void TForm_UpdateFrx::ADVTB6Click() { setUpdateFlag(QStringLiteral("否")); }
+void TForm_UpdateFrx::ADVTB6Click() {
+    setUpdateFlag(QStringLiteral("否"));
+}
 
-void TForm_UpdateFrx::AdvTb3Click() { reject(); }
+void TForm_UpdateFrx::AdvTb3Click() {
+    reject();
+}

@@ -57,21 +57,17 @@ void PhrasePicker::createToolBar() {
     AdvToolBar1 = new QToolBar(this);
     AdvToolBar1->setObjectName(QStringLiteral("AdvToolBar1"));
     ui::ToolBar::setUp(AdvToolBar1);
-    auto add = [this](const char* name, const char* caption, const char* icon, bool visible = true) {
-        return ui::ToolBar::addButton(AdvToolBar1, QString::fromLatin1(name), QString::fromUtf8(caption),
-                                      ui::icon(QString::fromLatin1(icon)), visible);
-    };
-    ADVTB21 = add("ADVTB21", "确定", "dialog-ok");
+    ADVTB21 = ui::ToolBar::addButton(AdvToolBar1, "ADVTB21", "确定", "dialog-ok");
     AdvToolBar1->addSeparator();
-    ADVTB1 = add("ADVTB1", "增加", "list-add");
-    ADVTB2 = add("ADVTB2", "删除", "edit-delete");
-    ADVTB3 = add("ADVTB3", "取消", "edit-undo");
-    ADVTB7 = add("ADVTB7", "保存", "document-save");
-    ADVTB4 = add("ADVTB4", "使用模板", "document-open", false);
-    ASVTB22 = add("ASVTB22", "全清", "edit-delete", false);
-    ADVTB6 = add("ADVTB6", "浏览", "view-refresh", false);
+    ADVTB1 = ui::ToolBar::addButton(AdvToolBar1, "ADVTB1", "增加", "list-add");
+    ADVTB2 = ui::ToolBar::addButton(AdvToolBar1, "ADVTB2", "删除", "edit-delete");
+    ADVTB3 = ui::ToolBar::addButton(AdvToolBar1, "ADVTB3", "取消", "edit-undo");
+    ADVTB7 = ui::ToolBar::addButton(AdvToolBar1, "ADVTB7", "保存", "document-save");
+    ADVTB4 = ui::ToolBar::addButton(AdvToolBar1, "ADVTB4", "使用模板", "document-open", false);
+    ASVTB22 = ui::ToolBar::addButton(AdvToolBar1, "ASVTB22", "全清", "edit-delete", false);
+    ADVTB6 = ui::ToolBar::addButton(AdvToolBar1, "ADVTB6", "浏览", "view-refresh", false);
     AdvToolBar1->addSeparator();
-    ADVTB5 = add("ADVTB5", "退出", "application-exit");
+    ADVTB5 = ui::ToolBar::addButton(AdvToolBar1, "ADVTB5", "退出", "application-exit");
 }
 
 QWidget* PhrasePicker::createSearchBar() {
@@ -99,19 +95,17 @@ void PhrasePicker::createGrid() {
 }
 
 void PhrasePicker::connectHandlers() {
-    auto on = [this](QToolButton* button, void (PhrasePicker::*handler)()) {
-        connect(button, &QToolButton::clicked, this, ui::guarded([this, handler] { (this->*handler)(); }));
-    };
-    on(ADVTB21, &PhrasePicker::ADVTB21Click);
-    on(ADVTB1, &PhrasePicker::ADVTB1Click);
-    on(ADVTB2, &PhrasePicker::ADVTB2Click);
-    on(ADVTB3, &PhrasePicker::ADVTB3Click);
-    on(ADVTB7, &PhrasePicker::ADVTB7Click);
-    on(ADVTB6, &PhrasePicker::ADVTB6Click);
-    on(ADVTB5, &PhrasePicker::ADVTB5Click);
-    connect(Edit1, &QLineEdit::textChanged, this, ui::guarded([this] { Edit1Change(); }));
+    connect(ADVTB21, &QToolButton::clicked, this, ui::guarded(this, &PhrasePicker::ADVTB21Click));
+    connect(ADVTB1, &QToolButton::clicked, this, ui::guarded(this, &PhrasePicker::ADVTB1Click));
+    connect(ADVTB2, &QToolButton::clicked, this, ui::guarded(this, &PhrasePicker::ADVTB2Click));
+    connect(ADVTB3, &QToolButton::clicked, this, ui::guarded(this, &PhrasePicker::ADVTB3Click));
+    connect(ADVTB7, &QToolButton::clicked, this, ui::guarded(this, &PhrasePicker::ADVTB7Click));
+    connect(ADVTB6, &QToolButton::clicked, this, ui::guarded(this, &PhrasePicker::ADVTB6Click));
+    connect(ADVTB5, &QToolButton::clicked, this, ui::guarded(this, &PhrasePicker::ADVTB5Click));
+    connect(Edit1, &QLineEdit::textChanged, this, ui::guarded(this, &PhrasePicker::Edit1Change));
     Edit1->installEventFilter(this);
-    connect(DBGridEh1, &ui::DataGrid::cellDoubleClicked, this, ui::guarded([this] { DBGridEh1DblClick(); }));
+    connect(DBGridEh1, &ui::DataGrid::cellDoubleClicked, this,
+            ui::guarded(this, &PhrasePicker::DBGridEh1DblClick));
     DBGridEh1->setKeyPressHandler([this](QKeyEvent* event) {
         QChar key = characterOf(event);
         DBGridEh1KeyPress(key);

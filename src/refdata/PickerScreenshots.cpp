@@ -9,11 +9,13 @@
 #include "db/DataSet.h"
 #include "db/Query.h"
 #include "db/Quote.h"
+#include "db/Transaction.h"
 #include "db/Values.h"
 #include "refdata/TForm_ADDRESS.h"
 #include "refdata/TForm_DIAGNOSIS.h"
 #include "refdata/TForm_HZXXCX.h"
 #include "ui/Guard.h"
+#include "ui/Modal.h"
 #include "ui/Screenshot.h"
 
 namespace refdata {
@@ -46,14 +48,13 @@ void saveWindow(QWidget* window, const QString& dir, const QString& name) {
 template <class Picker>
 void shootPicker(Picker*& instance, const QString& dir, const QString& name) {
     Picker window;
-    instance = &window;
+    const ui::InstanceScope<Picker> known(instance, &window);
     window.show();
     // The doctor has moved down to the third phrase.
     ui::guard([&] {
         for (int i = 0; i < 2; ++i) window.list()->next();
     });
     saveWindow(&window, dir, name);
-    instance = nullptr;
 }
 
 // Two lines per prescription, each repeating the header and the save time.
@@ -76,22 +77,15 @@ void writeDemoVisits() {
 }
 
 void shootPatientLookup(const QString& dir) {
-    db::Connection& connection = db::Connection::shared();
-    connection.begin();
-    try {
-        writeDemoVisits();
-        TForm_HZXXCX window;
-        Form_HZXXCX = &window;
-        window.show();
-        window.ADO_HZXXCX->first();
-        saveWindow(&window, dir, QStringLiteral("TForm_HZXXCX"));
-        Form_HZXXCX = nullptr;
-    } catch (...) {
-        Form_HZXXCX = nullptr;
-        connection.rollback();
-        throw;
-    }
-    connection.rollback();
+    // The demonstration visits are for the picture only: the transaction is never committed,
+    // so leaving this scope takes them out again.
+    const db::Transaction pictureOnly(db::Connection::shared());
+    writeDemoVisits();
+    TForm_HZXXCX window;
+    const ui::InstanceScope<TForm_HZXXCX> known(Form_HZXXCX, &window);
+    window.show();
+    window.ADO_HZXXCX->first();
+    saveWindow(&window, dir, QStringLiteral("TForm_HZXXCX"));
 }
 
 }  // namespace

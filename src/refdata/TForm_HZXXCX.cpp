@@ -16,7 +16,6 @@
 
 #include "db/DataSet.h"
 #include "db/DataSource.h"
-#include "db/Error.h"
 #include "db/Quote.h"
 #include "db/Values.h"
 #include "prescription/TForm_CFLR.h"
@@ -76,20 +75,16 @@ void TForm_HZXXCX::createToolBar() {
     AdvToolBar1 = new QToolBar(this);
     AdvToolBar1->setObjectName(QStringLiteral("AdvToolBar1"));
     ui::ToolBar::setUp(AdvToolBar1);
-    auto add = [this](const char* name, const char* caption, const char* icon, bool visible = true) {
-        return ui::ToolBar::addButton(AdvToolBar1, QString::fromLatin1(name), QString::fromUtf8(caption),
-                                      ui::icon(QString::fromLatin1(icon)), visible);
-    };
-    ADVTB21 = add("ADVTB21", "确定", "dialog-ok");
-    ADVTB4 = add("ADVTB4", "选择", "emblem-ok");
-    ADVTB6 = add("ADVTB6", "浏览", "view-refresh", false);
-    ASVTB22 = add("ASVTB22", "全清", "edit-delete", false);
-    ADVTB1 = add("ADVTB1", "增加", "list-add", false);
-    ADVTB2 = add("ADVTB2", "删除", "edit-delete", false);
-    ADVTB3 = add("ADVTB3", "取消", "edit-undo", false);
-    ADVTB7 = add("ADVTB7", "保存", "document-save", false);
+    ADVTB21 = ui::ToolBar::addButton(AdvToolBar1, "ADVTB21", "确定", "dialog-ok");
+    ADVTB4 = ui::ToolBar::addButton(AdvToolBar1, "ADVTB4", "选择", "emblem-ok");
+    ADVTB6 = ui::ToolBar::addButton(AdvToolBar1, "ADVTB6", "浏览", "view-refresh", false);
+    ASVTB22 = ui::ToolBar::addButton(AdvToolBar1, "ASVTB22", "全清", "edit-delete", false);
+    ADVTB1 = ui::ToolBar::addButton(AdvToolBar1, "ADVTB1", "增加", "list-add", false);
+    ADVTB2 = ui::ToolBar::addButton(AdvToolBar1, "ADVTB2", "删除", "edit-delete", false);
+    ADVTB3 = ui::ToolBar::addButton(AdvToolBar1, "ADVTB3", "取消", "edit-undo", false);
+    ADVTB7 = ui::ToolBar::addButton(AdvToolBar1, "ADVTB7", "保存", "document-save", false);
     AdvToolBar1->addSeparator();
-    ADVTB5 = add("ADVTB5", "退出", "application-exit");
+    ADVTB5 = ui::ToolBar::addButton(AdvToolBar1, "ADVTB5", "退出", "application-exit");
 }
 
 QWidget* TForm_HZXXCX::createSearchBar() {
@@ -149,15 +144,13 @@ void TForm_HZXXCX::createGrid() {
 }
 
 void TForm_HZXXCX::connectHandlers() {
-    auto on = [this](QToolButton* button, void (TForm_HZXXCX::*handler)()) {
-        connect(button, &QToolButton::clicked, this, ui::guarded([this, handler] { (this->*handler)(); }));
-    };
-    on(ADVTB21, &TForm_HZXXCX::ADVTB21Click);
-    on(ADVTB6, &TForm_HZXXCX::ADVTB6Click);
-    on(ADVTB5, &TForm_HZXXCX::ADVTB5Click);
-    connect(BitBtn1, &QPushButton::clicked, this, ui::guarded([this] { BitBtn1Click(); }));
-    connect(Edit1, &QLineEdit::textChanged, this, ui::guarded([this] { Edit1Change(); }));
-    connect(DBGridEh1, &ui::DataGrid::cellDoubleClicked, this, ui::guarded([this] { DBGridEh1DblClick(); }));
+    connect(ADVTB21, &QToolButton::clicked, this, ui::guarded(this, &TForm_HZXXCX::ADVTB21Click));
+    connect(ADVTB6, &QToolButton::clicked, this, ui::guarded(this, &TForm_HZXXCX::ADVTB6Click));
+    connect(ADVTB5, &QToolButton::clicked, this, ui::guarded(this, &TForm_HZXXCX::ADVTB5Click));
+    connect(BitBtn1, &QPushButton::clicked, this, ui::guarded(this, &TForm_HZXXCX::BitBtn1Click));
+    connect(Edit1, &QLineEdit::textChanged, this, ui::guarded(this, &TForm_HZXXCX::Edit1Change));
+    connect(DBGridEh1, &ui::DataGrid::cellDoubleClicked, this,
+            ui::guarded(this, &TForm_HZXXCX::DBGridEh1DblClick));
 }
 
 // ---------------------------------------------------------------- start-up
@@ -241,11 +234,8 @@ void TForm_HZXXCX::copyPatient() {
 void TForm_HZXXCX::DBGridEh1DblClick() {
     try {
         copyPatient();
-    } catch (const db::Error& e) {
-        reportCopyFailure(e.message());
-        return;
-    } catch (const std::exception& e) {
-        reportCopyFailure(QString::fromUtf8(e.what()));
+    } catch (const std::exception&) {
+        reportCopyFailure(ui::currentExceptionText());
         return;
     }
     accept();

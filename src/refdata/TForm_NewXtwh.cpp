@@ -125,19 +125,17 @@ void TForm_NewXtwh::createToolBar() {
     AdvToolBar1 = new QToolBar(this);
     AdvToolBar1->setObjectName(QStringLiteral("AdvToolBar1"));
     ui::ToolBar::setUp(AdvToolBar1);
-    const auto add = [this](const char* name, const QString& caption, const char* icon) {
-        return ui::ToolBar::addButton(AdvToolBar1, QString::fromLatin1(name), caption,
-                                      ui::icon(QString::fromLatin1(icon)));
-    };
-    AdvToolBarButton1 = add("AdvToolBarButton1", QStringLiteral("增加"), "list-add");
-    AdvToolBarButton2 = add("AdvToolBarButton2", QStringLiteral("保存"), "document-save");
-    AdvToolBarButton3 = add("AdvToolBarButton3", QStringLiteral("删除"), "edit-delete");
-    AdvToolBarButton4 = add("AdvToolBarButton4", QStringLiteral("取消"), "edit-undo");
+    AdvToolBarButton1 = ui::ToolBar::addButton(AdvToolBar1, "AdvToolBarButton1", "增加", "list-add");
+    AdvToolBarButton2 = ui::ToolBar::addButton(AdvToolBar1, "AdvToolBarButton2", "保存", "document-save");
+    AdvToolBarButton3 = ui::ToolBar::addButton(AdvToolBar1, "AdvToolBarButton3", "删除", "edit-delete");
+    AdvToolBarButton4 = ui::ToolBar::addButton(AdvToolBar1, "AdvToolBarButton4", "取消", "edit-undo");
     AdvToolBar1->addSeparator();
-    AdvToolBarButton5 = add("AdvToolBarButton5", QStringLiteral("导出"), "x-office-spreadsheet");
-    AdvToolBarButton7 = add("AdvToolBarButton7", QStringLiteral("设置密码"), "dialog-password");
+    AdvToolBarButton5 =
+        ui::ToolBar::addButton(AdvToolBar1, "AdvToolBarButton5", "导出", "x-office-spreadsheet");
+    AdvToolBarButton7 =
+        ui::ToolBar::addButton(AdvToolBar1, "AdvToolBarButton7", "设置密码", "dialog-password");
     AdvToolBar1->addSeparator();
-    AdvToolBarButton8 = add("AdvToolBarButton8", QStringLiteral("退出"), "application-exit");
+    AdvToolBarButton8 = ui::ToolBar::addButton(AdvToolBar1, "AdvToolBarButton8", "退出", "application-exit");
 }
 
 QWidget* TForm_NewXtwh::createInfoBar() {
@@ -182,25 +180,26 @@ QWidget* TForm_NewXtwh::createSearchBar(const QString& name, QLineEdit*& edit) {
 
 void TForm_NewXtwh::connectHandlers() {
     connect(AdvToolBarButton1, &QToolButton::clicked, this,
-            ui::guarded([this] { AdvToolBarButton1Click(); }));
+            ui::guarded(this, &TForm_NewXtwh::AdvToolBarButton1Click));
     connect(AdvToolBarButton2, &QToolButton::clicked, this,
-            ui::guarded([this] { AdvToolBarButton2Click(); }));
+            ui::guarded(this, &TForm_NewXtwh::AdvToolBarButton2Click));
     connect(AdvToolBarButton3, &QToolButton::clicked, this,
-            ui::guarded([this] { AdvToolBarButton3Click(); }));
+            ui::guarded(this, &TForm_NewXtwh::AdvToolBarButton3Click));
     connect(AdvToolBarButton4, &QToolButton::clicked, this,
-            ui::guarded([this] { AdvToolBarButton4Click(); }));
+            ui::guarded(this, &TForm_NewXtwh::AdvToolBarButton4Click));
     connect(AdvToolBarButton5, &QToolButton::clicked, this,
-            ui::guarded([this] { AdvToolBarButton5Click(); }));
+            ui::guarded(this, &TForm_NewXtwh::AdvToolBarButton5Click));
     connect(AdvToolBarButton7, &QToolButton::clicked, this,
-            ui::guarded([this] { AdvToolBarButton7Click(); }));
+            ui::guarded(this, &TForm_NewXtwh::AdvToolBarButton7Click));
     connect(AdvToolBarButton8, &QToolButton::clicked, this,
-            ui::guarded([this] { AdvToolBarButton8Click(); }));
-    connect(N4, &QAction::triggered, this, ui::guarded([this] { N4Click(); }));
-    connect(TreeView1, &QTreeWidget::itemClicked, this, ui::guarded([this] { TreeView1Click(); }));
-    connect(Edit51, &QLineEdit::textChanged, this, ui::guarded([this] { Edit51Change(); }));
-    connect(Edit53, &QLineEdit::textChanged, this, ui::guarded([this] { Edit53Change(); }));
+            ui::guarded(this, &TForm_NewXtwh::AdvToolBarButton8Click));
+    connect(N4, &QAction::triggered, this, ui::guarded(this, &TForm_NewXtwh::N4Click));
+    connect(TreeView1, &QTreeWidget::itemClicked, this, ui::guarded(this, &TForm_NewXtwh::TreeView1Click));
+    connect(Edit51, &QLineEdit::textChanged, this, ui::guarded(this, &TForm_NewXtwh::Edit51Change));
+    connect(Edit53, &QLineEdit::textChanged, this, ui::guarded(this, &TForm_NewXtwh::Edit53Change));
     connect(DBGridEh1, &ui::DataGrid::cellClicked, this,
-            [this](int row, const QString&) { ui::guard([&] { DBGridEh1CellClick(row); }); });
+            ui::guarded([this](int row, const QString&) { DBGridEh1CellClick(row); }));
+    DBGridEh1->setTitleHandler([this](const QString& field) { DBGridEh1TitleBtnClick(field); });
     DBGridEh1->setKeyDownHandler([this](QKeyEvent* event) { return gridKeyDown(event); });
 }
 

@@ -33,7 +33,7 @@ class ArtworkView;
 class DataGrid;
 }  // namespace ui
 
-namespace refdata {
+namespace exporting {
 struct ExportTable;
 }
 
@@ -111,6 +111,8 @@ public:
     void FormShow();
     void FormClose();
     void TreeView1Click();
+    void TreeView1GetImageIndex(QTreeWidgetItem* node);
+    void TreeView1GetSelectedIndex(QTreeWidgetItem* node);
     void AdvToolBarButton1Click();  // 增加
     void AdvToolBarButton2Click();  // 保存
     void AdvToolBarButton3Click();  // 删除
@@ -120,13 +122,14 @@ public:
     void AdvToolBarButton8Click();  // 退出
     void Edit51Change();
     void Edit53Change();
+    void DBGridEh1TitleBtnClick(const QString& field);
     void DBGridEh1CellClick(int row);
     void N4Click();
 
     // Whether the picture stands in the data area instead of the grid.
     bool showsPicture() const;
     // The grid's rows and column titles as the export writes them.
-    refdata::ExportTable exportTable() const;
+    exporting::ExportTable exportTable() const;
     // Writes the grid to a file in a format (the export after the dialog).
     void exportTo(const QString& fileName, ExportFormat format) const;
 

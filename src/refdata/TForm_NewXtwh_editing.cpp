@@ -11,19 +11,6 @@
 #include "ui/Messages.h"
 #include "ui/Modal.h"
 
-namespace {
-
-template <class Dialog>
-void openModal(Dialog*& global, QWidget* parent) {
-    auto* dialog = new Dialog(parent);
-    global = dialog;
-    ui::execModal(dialog);
-    if (global == dialog) global = nullptr;
-    delete dialog;
-}
-
-}  // namespace
-
 // A new empty row at the end; the database's defaults fill what is left empty when it is
 // written. An edit in progress is kept first.
 void TForm_NewXtwh::AdvToolBarButton1Click() {
@@ -63,11 +50,11 @@ void TForm_NewXtwh::DBGridEh1CellClick(int row) {
 }
 
 void TForm_NewXtwh::AdvToolBarButton7Click() {
-    openModal(Form_Szmm, this);
+    ui::openModal(Form_Szmm, this);
 }
 
 void TForm_NewXtwh::N4Click() {
-    openModal(Form_Xgmm, this);
+    ui::openModal(Form_Xgmm, this);
 }
 
 // The system parameters keep their rows: the grid's own row deletion is not offered there.

@@ -4,14 +4,14 @@
 #include <QFileDialog>
 
 #include "db/DataSet.h"
+#include "export/Error.h"
+#include "export/ExportTable.h"
+#include "export/HtmlWriter.h"
+#include "export/RtfWriter.h"
+#include "export/TextWriter.h"
+#include "export/XlsWriter.h"
 #include "platform/Paths.h"
-#include "refdata/ExportError.h"
-#include "refdata/ExportTable.h"
-#include "refdata/HtmlWriter.h"
-#include "refdata/RtfWriter.h"
 #include "refdata/TForm_NewXtwh.h"
-#include "refdata/TextWriter.h"
-#include "refdata/XlsWriter.h"
 #include "ui/DataGrid.h"
 #include "ui/GridModel.h"
 #include "ui/Modal.h"
@@ -65,8 +65,7 @@ QString TForm_NewXtwh::proposedExportName(const QDate& date) {
 void TForm_NewXtwh::AdvToolBarButton5Click() {
     const QString folder = platform::Paths::exportFolder();
     if (!QDir().mkpath(folder))
-        throw refdata::ExportError(
-            QStringLiteral("无法创建导出文件夹 %1").arg(QDir::toNativeSeparators(folder)));
+        throw exporting::Error(QStringLiteral("无法创建导出文件夹 %1").arg(QDir::toNativeSeparators(folder)));
     if (!SaveDialog1) {
         SaveDialog1 = new QFileDialog(this);
         SaveDialog1->setObjectName(QStringLiteral("SaveDialog1"));
@@ -88,8 +87,8 @@ void TForm_NewXtwh::AdvToolBarButton5Click() {
 }
 
 // Every row the grid shows, in its order (not only the selected ones), under its titles.
-refdata::ExportTable TForm_NewXtwh::exportTable() const {
-    refdata::ExportTable table;
+exporting::ExportTable TForm_NewXtwh::exportTable() const {
+    exporting::ExportTable table;
     if (DBGridEh1->isEditing()) DBGridEh1->commitEditor();
     const ui::GridModel* model = DBGridEh1->gridModel();
     QList<int> sources;
@@ -113,19 +112,19 @@ refdata::ExportTable TForm_NewXtwh::exportTable() const {
 }
 
 void TForm_NewXtwh::exportTo(const QString& fileName, ExportFormat format) const {
-    const refdata::ExportTable table = exportTable();
+    const exporting::ExportTable table = exportTable();
     switch (format) {
         case ExportFormat::Xls:
-            refdata::XlsWriter::write(table, fileName);
+            exporting::XlsWriter::write(table, fileName);
             break;
         case ExportFormat::Html:
-            refdata::HtmlWriter::write(table, fileName);
+            exporting::HtmlWriter::write(table, fileName);
             break;
         case ExportFormat::Rtf:
-            refdata::RtfWriter::write(table, fileName);
+            exporting::RtfWriter::write(table, fileName);
             break;
         case ExportFormat::Txt:
-            refdata::TextWriter::write(table, fileName);
+            exporting::TextWriter::write(table, fileName);
             break;
     }
 }

@@ -5,6 +5,7 @@
 #include "db/DataSet.h"
 #include "db/Quote.h"
 #include "refdata/TForm_NewXtwh.h"
+#include "ui/DataGrid.h"
 
 namespace {
 
@@ -52,4 +53,10 @@ void TForm_NewXtwh::search(QLineEdit* edit, QString (*filterOf)(const QString&))
     // A new expression on a filtered set applies at once: the rows are sifted once per keystroke.
     ADO_Xtwh->setFilter(filterOf(text));
     if (!ADO_Xtwh->filtered()) ADO_Xtwh->setFiltered(true);
+}
+
+// A click on a column title steps its order (ascending, then descending, and back) and
+// sorts the rows by it; the other titles lose their markers.
+void TForm_NewXtwh::DBGridEh1TitleBtnClick(const QString& field) {
+    DBGridEh1->sortByTitle(field);
 }

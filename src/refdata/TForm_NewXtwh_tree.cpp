@@ -6,6 +6,7 @@
 #include <QSignalBlocker>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include "db/DataSet.h"
 #include "refdata/TForm_NewXtwh.h"
@@ -37,16 +38,14 @@ const QList<QPair<QString, QStringList>>& treeLayout() {
     return layout;
 }
 
-// Picture 0 for every node, picture 1 while it is selected.
-QIcon nodeIcon() {
-    QIcon icon;
-    const QIcon closed = ui::icon(QStringLiteral("folder"));
-    const QIcon open = ui::icon(QStringLiteral("folder-open"));
-    for (int size : {16, 24, 32}) {
-        icon.addPixmap(closed.pixmap(size, size), QIcon::Normal);
-        icon.addPixmap(open.pixmap(size, size), QIcon::Selected);
-    }
-    return icon;
+// Adds the tree's picture `index` (0 a closed folder, 1 an open one) to a node's icon, for
+// the state it is shown in.
+void addPicture(QTreeWidgetItem* node, int index, QIcon::Mode mode) {
+    static const QIcon pictures[] = {ui::icon(QStringLiteral("folder")),
+                                     ui::icon(QStringLiteral("folder-open"))};
+    QIcon icon = node->icon(0);
+    for (int size : {16, 24, 32}) icon.addPixmap(pictures[index].pixmap(size, size), mode);
+    node->setIcon(0, icon);
 }
 
 }  // namespace
@@ -119,14 +118,25 @@ void TForm_NewXtwh::createTree() {
     TreeView1->setIconSize(QSize(32, 32));
     TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     TreeView1->setMinimumWidth(160);
-    const QIcon icon = nodeIcon();
     for (const auto& [caption, children] : treeLayout()) {
         auto* top = new QTreeWidgetItem(TreeView1, {caption});
-        top->setIcon(0, icon);
         for (const QString& child : children) new QTreeWidgetItem(top, {child});
-        for (int i = 0; i < top->childCount(); ++i) top->child(i)->setIcon(0, icon);
+    }
+    for (QTreeWidgetItemIterator it(TreeView1); *it; ++it) {
+        TreeView1GetImageIndex(*it);
+        TreeView1GetSelectedIndex(*it);
     }
     TreeView1->expandAll();
+}
+
+// A node shows picture 0, and picture 1 while it is selected; Qt picks between the two by
+// the node's state, so both are given once, when the node is made.
+void TForm_NewXtwh::TreeView1GetImageIndex(QTreeWidgetItem* node) {
+    addPicture(node, 0, QIcon::Normal);
+}
+
+void TForm_NewXtwh::TreeView1GetSelectedIndex(QTreeWidgetItem* node) {
+    addPicture(node, 1, QIcon::Selected);
 }
 
 void TForm_NewXtwh::clearSearchBoxes() {

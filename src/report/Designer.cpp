@@ -17,6 +17,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "platform/UserError.h"
 #include "report/CsvReader.h"
 #include "report/Error.h"
 #include "report/Fonts.h"
@@ -122,22 +123,16 @@ QString Designer::blankTemplate() {
 void Designer::buildToolBar(QVBoxLayout* layout) {
     auto* bar = new QToolBar(this);
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    auto guarded = [this](auto f) {
-        return [this, f] {
-            try {
-                f();
-            } catch (const Error& error) {
-                warn(error.message());
-            }
-        };
+    const auto guardedAction = [this](bool (Designer::*handler)()) {
+        return [this, handler] { guarded([&] { (this->*handler)(); }); };
     };
-    bar->addAction(QStringLiteral("新建"), this, guarded([this] { newTemplate(); }));
-    bar->addAction(QStringLiteral("打开"), this, guarded([this] { openTemplate(); }));
-    bar->addAction(QStringLiteral("保存"), this, guarded([this] { save(); }));
-    bar->addAction(QStringLiteral("另存为"), this, guarded([this] { saveAs(); }));
+    bar->addAction(QStringLiteral("新建"), this, guardedAction(&Designer::newTemplate));
+    bar->addAction(QStringLiteral("打开"), this, guardedAction(&Designer::openTemplate));
+    bar->addAction(QStringLiteral("保存"), this, guardedAction(&Designer::save));
+    bar->addAction(QStringLiteral("另存为"), this, guardedAction(&Designer::saveAs));
     bar->addSeparator();
     bar->addAction(QStringLiteral("刷新"), this, &Designer::refresh);
-    bar->addAction(QStringLiteral("样例数据"), this, guarded([this] { loadSampleRows(); }));
+    bar->addAction(QStringLiteral("样例数据"), this, guardedAction(&Designer::loadSampleRows));
     bar->addSeparator();
     bar->addAction(QStringLiteral("100%"), this, [this] { m_preview->zoomToActualSize(); });
     bar->addAction(QStringLiteral("整页"), this, [this] { m_preview->zoomToWholePage(); });
@@ -285,6 +280,18 @@ int Designer::runDialog(QDialog* dialog) const {
     return m_runner ? m_runner(dialog) : dialog->exec();
 }
 
+bool Designer::guarded(const std::function<void()>& handler) {
+    try {
+        handler();
+        return true;
+    } catch (const platform::UserError& error) {
+        warn(error.message());
+    } catch (const std::exception& error) {
+        warn(QString::fromUtf8(error.what()));
+    }
+    return false;
+}
+
 void Designer::warn(const QString& text) {
     QMessageBox box(QMessageBox::Warning, QStringLiteral("报表设计"), text, QMessageBox::Ok, this);
     runDialog(&box);
@@ -346,15 +353,17 @@ bool Designer::loadSampleRows() {
     return true;
 }
 
+// A save that fails while closing keeps the designer open with the template unsaved.
 void Designer::closeEvent(QCloseEvent* event) {
-    if (maybeSave())
-        event->accept();
-    else
-        event->ignore();
+    bool leave = false;
+    guarded([&] { leave = maybeSave(); });
+    event->setAccepted(leave);
 }
 
 void Designer::reject() {
-    if (maybeSave()) QDialog::reject();
+    bool leave = false;
+    guarded([&] { leave = maybeSave(); });
+    if (leave) QDialog::reject();
 }
 
 }  // namespace report

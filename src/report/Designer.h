@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
 #include <memory>
 
 #include "report/Preview.h"
@@ -71,6 +72,9 @@ private:
     void updateTitle();
     bool maybeSave();
     int runDialog(QDialog* dialog) const;
+    // Runs a handler or an event override's work; a failure is shown in a warning box and
+    // stops there, so that no exception reaches Qt's own code. Tells whether it finished.
+    bool guarded(const std::function<void()>& handler);
     void warn(const QString& text);
 
     QPlainTextEdit* m_editor = nullptr;

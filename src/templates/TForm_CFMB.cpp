@@ -29,7 +29,6 @@ namespace {
 
 const QSize kDesignSize(1160, 620);
 const int kListWidth = 364;
-const int kWheelNotch = 120;  // one notch of a mouse wheel, in eighths of a degree
 
 }  // namespace
 
@@ -81,20 +80,16 @@ void TForm_CFMB::createToolBar() {
     AdvToolBar2 = new QToolBar(this);
     AdvToolBar2->setObjectName(QStringLiteral("AdvToolBar2"));
     ui::ToolBar::setUp(AdvToolBar2);
-    auto add = [this](const char* name, const char* caption, const char* icon, bool visible = true) {
-        return ui::ToolBar::addButton(AdvToolBar2, QString::fromLatin1(name), QString::fromUtf8(caption),
-                                      ui::icon(QString::fromLatin1(icon)), visible);
-    };
-    ADVTB21 = add("ADVTB21", "全选", "edit-select-all");
-    ASVTB22 = add("ASVTB22", "全清", "edit-clear-all");
-    ADVTB4 = add("ADVTB4", "使用模板", "edit-paste");
-    ADVTB6 = add("ADVTB6", "浏览", "view-refresh", false);
+    ADVTB21 = ui::ToolBar::addButton(AdvToolBar2, "ADVTB21", "全选", "edit-select-all");
+    ASVTB22 = ui::ToolBar::addButton(AdvToolBar2, "ASVTB22", "全清", "edit-clear-all");
+    ADVTB4 = ui::ToolBar::addButton(AdvToolBar2, "ADVTB4", "使用模板", "edit-paste");
+    ADVTB6 = ui::ToolBar::addButton(AdvToolBar2, "ADVTB6", "浏览", "view-refresh", false);
     AdvToolBar2->addSeparator();
-    ADVTB2 = add("ADVTB2", "删除", "edit-delete");
-    ADVTB3 = add("ADVTB3", "取消", "edit-undo");
-    ADVTB7 = add("ADVTB7", "保存", "document-save");
+    ADVTB2 = ui::ToolBar::addButton(AdvToolBar2, "ADVTB2", "删除", "edit-delete");
+    ADVTB3 = ui::ToolBar::addButton(AdvToolBar2, "ADVTB3", "取消", "edit-undo");
+    ADVTB7 = ui::ToolBar::addButton(AdvToolBar2, "ADVTB7", "保存", "document-save");
     AdvToolBar2->addSeparator();
-    ADVTB5 = add("ADVTB5", "退出", "application-exit");
+    ADVTB5 = ui::ToolBar::addButton(AdvToolBar2, "ADVTB5", "退出", "application-exit");
 }
 
 void TForm_CFMB::createListPanel() {
@@ -154,21 +149,18 @@ void TForm_CFMB::createLineGrid() {
 }
 
 void TForm_CFMB::connectHandlers() {
-    auto on = [this](QToolButton* button, void (TForm_CFMB::*handler)()) {
-        connect(button, &QToolButton::clicked, this, ui::guarded([this, handler] { (this->*handler)(); }));
-    };
-    on(ADVTB21, &TForm_CFMB::ADVTB21Click);
-    on(ASVTB22, &TForm_CFMB::ASVTB22Click);
-    on(ADVTB4, &TForm_CFMB::ADVTB4Click);
-    on(ADVTB6, &TForm_CFMB::ADVTB6Click);
-    on(ADVTB2, &TForm_CFMB::ADVTB2Click);
-    on(ADVTB3, &TForm_CFMB::ADVTB3Click);
-    on(ADVTB7, &TForm_CFMB::ADVTB7Click);
-    on(ADVTB5, &TForm_CFMB::ADVTB5Click);
-    connect(Edit1, &QLineEdit::textChanged, this, ui::guarded([this] { Edit1Change(); }));
-    connect(RadioButton1, &QRadioButton::clicked, this, ui::guarded([this] { RadioButton1Click(); }));
-    connect(RadioButton2, &QRadioButton::clicked, this, ui::guarded([this] { RadioButton2Click(); }));
-    connect(DBGrid1, &ui::DataGrid::cellClicked, this, ui::guarded([this] { DBGrid1CellClick(); }));
+    connect(ADVTB21, &QToolButton::clicked, this, ui::guarded(this, &TForm_CFMB::ADVTB21Click));
+    connect(ASVTB22, &QToolButton::clicked, this, ui::guarded(this, &TForm_CFMB::ASVTB22Click));
+    connect(ADVTB4, &QToolButton::clicked, this, ui::guarded(this, &TForm_CFMB::ADVTB4Click));
+    connect(ADVTB6, &QToolButton::clicked, this, ui::guarded(this, &TForm_CFMB::ADVTB6Click));
+    connect(ADVTB2, &QToolButton::clicked, this, ui::guarded(this, &TForm_CFMB::ADVTB2Click));
+    connect(ADVTB3, &QToolButton::clicked, this, ui::guarded(this, &TForm_CFMB::ADVTB3Click));
+    connect(ADVTB7, &QToolButton::clicked, this, ui::guarded(this, &TForm_CFMB::ADVTB7Click));
+    connect(ADVTB5, &QToolButton::clicked, this, ui::guarded(this, &TForm_CFMB::ADVTB5Click));
+    connect(Edit1, &QLineEdit::textChanged, this, ui::guarded(this, &TForm_CFMB::Edit1Change));
+    connect(RadioButton1, &QRadioButton::clicked, this, ui::guarded(this, &TForm_CFMB::RadioButton1Click));
+    connect(RadioButton2, &QRadioButton::clicked, this, ui::guarded(this, &TForm_CFMB::RadioButton2Click));
+    connect(DBGrid1, &ui::DataGrid::cellClicked, this, ui::guarded(this, &TForm_CFMB::DBGrid1CellClick));
     qApp->installEventFilter(this);
 }
 
@@ -216,19 +208,5 @@ void TForm_CFMB::ApplicationEvents1Message(QEvent* event, bool& handled) {
     if (event->type() != QEvent::Wheel) return;
     ui::DataGrid* grid = DBGrid1->hasFocus() ? DBGrid1 : DBGridEh1->hasFocus() ? DBGridEh1 : nullptr;
     if (!grid) return;
-    const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y();
-    if (delta == 0) return;
-    handled = true;
-    // Fine-grained wheels send parts of a notch: a row moves once a whole notch is turned.
-    if ((delta > 0) != (m_wheelRemainder > 0)) m_wheelRemainder = 0;
-    m_wheelRemainder += delta;
-    const int notches = m_wheelRemainder / kWheelNotch;
-    m_wheelRemainder -= notches * kWheelNotch;
-    const int key = notches > 0 ? Qt::Key_Up : Qt::Key_Down;  // turned away from the user: up
-    for (int i = 0; i < std::abs(notches); ++i) {
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-        QApplication::sendEvent(grid, &press);
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
-        QApplication::sendEvent(grid, &release);
-    }
+    handled = m_wheel.step(static_cast<QWheelEvent*>(event), grid);
 }

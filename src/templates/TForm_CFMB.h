@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include "ui/WheelStepper.h"
+
 class QEvent;
 class QGroupBox;
 class QLineEdit;
@@ -120,7 +122,7 @@ private:
     void insertLines(const QList<Line>& lines);
     void writeLine(const Line& line, int number, const QHash<QString, QString>& categories);
 
-    int m_wheelRemainder = 0;
+    ui::WheelStepper m_wheel;  // the mouse wheel over a list, as arrow keys
     bool m_shown = false;
 };
 

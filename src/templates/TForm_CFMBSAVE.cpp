@@ -10,11 +10,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/LoggedInUser.h"
 #include "db/DataSet.h"
 #include "db/DataSource.h"
 #include "db/Error.h"
 #include "prescription/TForm_CFLR.h"
-#include "templates/LoggedInUser.h"
 #include "templates/TemplateNumber.h"
 #include "ui/DataGrid.h"
 #include "ui/Guard.h"
@@ -63,16 +63,12 @@ void TForm_CFMBSAVE::createToolBar() {
     AdvToolBar1 = new QToolBar(this);
     AdvToolBar1->setObjectName(QStringLiteral("AdvToolBar1"));
     ui::ToolBar::setUp(AdvToolBar1);
-    auto add = [this](const char* name, const char* caption, const char* icon, bool visible = true) {
-        return ui::ToolBar::addButton(AdvToolBar1, QString::fromLatin1(name), QString::fromUtf8(caption),
-                                      ui::icon(QString::fromLatin1(icon)), visible);
-    };
-    AdvTB1 = add("AdvTB1", "保存", "document-save");
-    AdvTB4 = add("AdvTB4", "取消", "edit-undo");
-    AdvTB5 = add("AdvTB5", "删除", "edit-delete");
-    AdvTB3 = add("AdvTB3", "显示", "view-refresh", false);
+    AdvTB1 = ui::ToolBar::addButton(AdvToolBar1, "AdvTB1", "保存", "document-save");
+    AdvTB4 = ui::ToolBar::addButton(AdvToolBar1, "AdvTB4", "取消", "edit-undo");
+    AdvTB5 = ui::ToolBar::addButton(AdvToolBar1, "AdvTB5", "删除", "edit-delete");
+    AdvTB3 = ui::ToolBar::addButton(AdvToolBar1, "AdvTB3", "显示", "view-refresh", false);
     AdvToolBar1->addSeparator();
-    AdvTB2 = add("AdvTB2", "退出", "application-exit");
+    AdvTB2 = ui::ToolBar::addButton(AdvToolBar1, "AdvTB2", "退出", "application-exit");
 }
 
 void TForm_CFMBSAVE::createPanel() {
@@ -131,14 +127,11 @@ void TForm_CFMBSAVE::createLineGrid() {
 }
 
 void TForm_CFMBSAVE::connectHandlers() {
-    auto on = [this](QToolButton* button, void (TForm_CFMBSAVE::*handler)()) {
-        connect(button, &QToolButton::clicked, this, ui::guarded([this, handler] { (this->*handler)(); }));
-    };
-    on(AdvTB1, &TForm_CFMBSAVE::AdvTB1Click);
-    on(AdvTB2, &TForm_CFMBSAVE::AdvTB2Click);
-    on(AdvTB3, &TForm_CFMBSAVE::AdvTB3Click);
-    on(AdvTB4, &TForm_CFMBSAVE::AdvTB4Click);
-    on(AdvTB5, &TForm_CFMBSAVE::AdvTB5Click);
+    connect(AdvTB1, &QToolButton::clicked, this, ui::guarded(this, &TForm_CFMBSAVE::AdvTB1Click));
+    connect(AdvTB2, &QToolButton::clicked, this, ui::guarded(this, &TForm_CFMBSAVE::AdvTB2Click));
+    connect(AdvTB3, &QToolButton::clicked, this, ui::guarded(this, &TForm_CFMBSAVE::AdvTB3Click));
+    connect(AdvTB4, &QToolButton::clicked, this, ui::guarded(this, &TForm_CFMBSAVE::AdvTB4Click));
+    connect(AdvTB5, &QToolButton::clicked, this, ui::guarded(this, &TForm_CFMBSAVE::AdvTB5Click));
 }
 
 // ---------------------------------------------------------------- window
@@ -184,8 +177,8 @@ void TForm_CFMBSAVE::AdvTB3Click() {
 
 void TForm_CFMBSAVE::fillOwners() {
     ComboBox1->clear();
-    ComboBox1->addItem(templates::loggedInDepartment());
-    ComboBox1->addItem(templates::loggedInUserName());
+    ComboBox1->addItem(app::loggedInDepartment());
+    ComboBox1->addItem(app::loggedInUserName());
     ComboBox1->addItem(QStringLiteral("全院"));
     ComboBox1->setEditable(false);
     ComboBox1->setCurrentIndex(0);
@@ -249,7 +242,7 @@ void TForm_CFMBSAVE::storeTemplate(const QDateTime& time) {
 }
 
 void TForm_CFMBSAVE::stamp(const QString& number) {
-    const QString operatorName = templates::loggedInUserName();
+    const QString operatorName = app::loggedInUserName();
     for (ADO_YZMB->first(); !ADO_YZMB->eof(); ADO_YZMB->next()) {
         ADO_YZMB->edit();
         ADO_YZMB->fieldByName(QStringLiteral("MBBH")).setAsString(number);

@@ -3,9 +3,9 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
+#include "app/LoggedInUser.h"
 #include "db/DataSet.h"
 #include "db/Quote.h"
-#include "templates/LoggedInUser.h"
 #include "templates/TForm_CFMB.h"
 #include "ui/DataGrid.h"
 
@@ -21,8 +21,7 @@ QString TForm_CFMB::listSql(bool ownOnly, const QString& department, const QStri
 // of the whole hospital; "全部" lists every template. A search text typed stays in force.
 void TForm_CFMB::ADVTB6Click() {
     ADO_CFMB->close();
-    ADO_CFMB->setSql(
-        listSql(RadioButton1->isChecked(), templates::loggedInDepartment(), templates::loggedInUserName()));
+    ADO_CFMB->setSql(listSql(RadioButton1->isChecked(), app::loggedInDepartment(), app::loggedInUserName()));
     ADO_CFMB->open();
     // Listed in the order they were saved in; the database returns distinct rows in no order.
     ADO_CFMB->setSort(QStringLiteral("MBBH"));

@@ -6,28 +6,13 @@
 #include <exception>
 
 #include "db/DataSet.h"
-#include "db/Error.h"
 #include "db/Query.h"
 #include "db/Quote.h"
+#include "platform/UserError.h"
 #include "prescription/TForm_CFLR.h"
 #include "templates/TForm_CFMB.h"
+#include "ui/Guard.h"
 #include "ui/Messages.h"
-
-namespace {
-
-QString failureText() {
-    try {
-        throw;
-    } catch (const db::Error& e) {
-        return e.message();
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("未知错误");
-    }
-}
-
-}  // namespace
 
 // With no template open, or no line marked, the prescription is left as it is. A failure
 // is reported and keeps the window open; the lines inserted before it stay inserted.
@@ -38,7 +23,7 @@ void TForm_CFMB::ADVTB4Click() {
         try {
             insertLines(lines);
         } catch (...) {
-            ui::showInfo(QStringLiteral("使用处方模板失败！\r") + failureText());
+            ui::showInfo(QStringLiteral("使用处方模板失败！\r") + ui::currentExceptionText());
             return;
         }
     }
@@ -85,7 +70,7 @@ QHash<QString, QString> TForm_CFMB::categoriesOf(const QList<Line>& lines) {
 // other line is appended with the next number, so numbers stay unique and the counter
 // never goes down.
 void TForm_CFMB::insertLines(const QList<Line>& lines) {
-    if (!Form_CFLR) throw db::Error(QStringLiteral("处方录入窗口没有打开"));
+    if (!Form_CFLR) throw platform::UserError(QStringLiteral("处方录入窗口没有打开"));
     const QHash<QString, QString> categories = categoriesOf(lines);
     db::DataSet* prescription = Form_CFLR->ADO_CFLR;
     for (const Line& line : lines) {

@@ -77,8 +77,8 @@ void DataGrid::setDataSource(db::DataSource* source) {
     m_sourceLinks.clear();
     m_source = source;
     if (source) {
-        m_sourceLinks.push_back(
-            connect(source, &db::DataSource::dataSetChanged, this, [this](db::DataSet* set) { bindDataSet(set); }));
+        m_sourceLinks.push_back(connect(source, &db::DataSource::dataSetChanged, this,
+                                        [this](db::DataSet* set) { bindDataSet(set); }));
         m_sourceLinks.push_back(connect(source, &QObject::destroyed, this, [this] { bindDataSet(nullptr); }));
     }
     bindDataSet(source ? source->dataSet() : nullptr);
@@ -108,9 +108,13 @@ void DataGrid::bindDataSet(db::DataSet* set) {
 
 // ---- columns ----
 
-void DataGrid::setColumns(const QList<GridColumn>& columns) { m_model->setColumns(columns); }
+void DataGrid::setColumns(const QList<GridColumn>& columns) {
+    m_model->setColumns(columns);
+}
 
-const QList<GridColumn>& DataGrid::columns() const { return m_model->columns(); }
+const QList<GridColumn>& DataGrid::columns() const {
+    return m_model->columns();
+}
 
 void DataGrid::setColumnReadOnly(const QString& field, bool readOnly) {
     QList<GridColumn> columns = m_model->columns();
@@ -126,9 +130,13 @@ void DataGrid::setColumnReadOnly(const QString& field, bool readOnly) {
     if (!keep.isEmpty()) setCurrentField(keep);
 }
 
-QString DataGrid::fieldAt(int column) const { return m_model->fieldAt(column); }
+QString DataGrid::fieldAt(int column) const {
+    return m_model->fieldAt(column);
+}
 
-int DataGrid::columnOf(const QString& field) const { return m_model->columnOf(field); }
+int DataGrid::columnOf(const QString& field) const {
+    return m_model->columnOf(field);
+}
 
 void DataGrid::applyColumnWidths() {
     const QList<GridColumn>& columns = m_model->columns();
@@ -146,9 +154,13 @@ void DataGrid::afterReset() {
 
 // ---- options ----
 
-void DataGrid::setReadOnly(bool readOnly) { m_model->setReadOnly(readOnly); }
+void DataGrid::setReadOnly(bool readOnly) {
+    m_model->setReadOnly(readOnly);
+}
 
-bool DataGrid::isReadOnly() const { return m_model->isReadOnly(); }
+bool DataGrid::isReadOnly() const {
+    return m_model->isReadOnly();
+}
 
 void DataGrid::setRowSelect(bool rowSelect) {
     m_rowSelect = rowSelect;
@@ -161,7 +173,8 @@ void DataGrid::setMultiSelect(bool multiSelect) {
 }
 
 void DataGrid::updateSelectionMode() {
-    setSelectionMode(m_multiSelect ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+    setSelectionMode(m_multiSelect ? QAbstractItemView::ExtendedSelection
+                                   : QAbstractItemView::SingleSelection);
     setSelectionBehavior(m_multiSelect || m_rowSelect ? QAbstractItemView::SelectRows
                                                       : QAbstractItemView::SelectItems);
 }
@@ -184,15 +197,20 @@ QList<int> DataGrid::selectedRowNumbers() const {
     return rows;
 }
 
-int DataGrid::selectedCount() const { return int(selectedRowNumbers().size()); }
+int DataGrid::selectedCount() const {
+    return int(selectedRowNumbers().size());
+}
 
-bool DataGrid::isRowSelected(int row) const { return selectionModel()->rowIntersectsSelection(row, {}); }
+bool DataGrid::isRowSelected(int row) const {
+    return selectionModel()->rowIntersectsSelection(row, {});
+}
 
 QList<db::DataSet::Bookmark> DataGrid::selectedBookmarks() const {
     QList<db::DataSet::Bookmark> bookmarks;
     const QList<int> rows = selectedRowNumbers();
     if (!m_set || !m_set->isActive() || rows.isEmpty()) return bookmarks;
-    if (m_set->state() == db::DataSet::State::Edit || m_set->state() == db::DataSet::State::Insert) m_set->post();
+    if (m_set->state() == db::DataSet::State::Edit || m_set->state() == db::DataSet::State::Insert)
+        m_set->post();
     for (int row : rows) bookmarks.append(bookmarkOfRow(row));
     return bookmarks;
 }
@@ -205,7 +223,8 @@ db::DataSet::Bookmark DataGrid::bookmarkOfRow(int row) const {
 
 void DataGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
     QTableView::currentChanged(current, previous);
-    if (!m_followingSet && current.isValid() && m_set && m_set->isActive() && current.row() != m_set->recNo() - 1) {
+    if (!m_followingSet && current.isValid() && m_set && m_set->isActive() &&
+        current.row() != m_set->recNo() - 1) {
         const int row = current.row();
         if (!guardOk([&] { m_set->setRecNo(row + 1); })) {
             // The row being left could not be posted: the cursor stays, and so does the grid.
@@ -234,7 +253,8 @@ void DataGrid::followDataSet() {
     if (row < 0 || row >= m_model->rowCount()) return;
     const QModelIndex current = currentIndex();
     if (current.isValid() && current.row() == row) return;
-    const int column = current.isValid() ? current.column() : std::min(m_lastColumn, m_model->columnCount() - 1);
+    const int column =
+        current.isValid() ? current.column() : std::min(m_lastColumn, m_model->columnCount() - 1);
     m_followingSet = true;
     selectionModel()->setCurrentIndex(m_model->index(row, column), currentFlags());
     m_followingSet = false;
@@ -254,16 +274,20 @@ void DataGrid::scheduleScroll() {
 void DataGrid::moveTo(int row, int column) {
     if (m_set && m_set->isActive() && row != m_set->recNo() - 1) m_set->setRecNo(row + 1);
     const QModelIndex target = m_model->index(row, column);
-    if (target.isValid() && target != currentIndex()) selectionModel()->setCurrentIndex(target, currentFlags());
+    if (target.isValid() && target != currentIndex())
+        selectionModel()->setCurrentIndex(target, currentFlags());
     scrollTo(target);
 }
 
 QString DataGrid::rowIndicator(int row) const {
     if (!m_set || !m_set->isActive() || row < 0 || row != m_set->recNo() - 1) return {};
     switch (m_set->state()) {
-        case db::DataSet::State::Edit: return QStringLiteral("✎");
-        case db::DataSet::State::Insert: return QStringLiteral("*");
-        default: return QStringLiteral("▶");
+        case db::DataSet::State::Edit:
+            return QStringLiteral("✎");
+        case db::DataSet::State::Insert:
+            return QStringLiteral("*");
+        default:
+            return QStringLiteral("▶");
     }
 }
 
@@ -293,9 +317,13 @@ void DataGrid::setCurrentField(const QString& field) {
     selectionModel()->setCurrentIndex(m_model->index(row, column), currentFlags());
 }
 
-bool DataGrid::isEditing() const { return m_delegate->editor() != nullptr; }
+bool DataGrid::isEditing() const {
+    return m_delegate->editor() != nullptr;
+}
 
-QWidget* DataGrid::cellEditor() const { return m_delegate->editor(); }
+QWidget* DataGrid::cellEditor() const {
+    return m_delegate->editor();
+}
 
 void DataGrid::startEditing() {
     if (!currentIndex().isValid()) followDataSet();
@@ -314,7 +342,9 @@ void DataGrid::cancelEditor() {
     if (editor) emit m_delegate->closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
 }
 
-QString DataGrid::editorText() const { return GridDelegate::textOf(m_delegate->editor()); }
+QString DataGrid::editorText() const {
+    return GridDelegate::textOf(m_delegate->editor());
+}
 
 void DataGrid::setEditorText(const QString& text) {
     if (QWidget* editor = m_delegate->editor()) GridDelegate::setTextOf(editor, text);
@@ -329,9 +359,12 @@ bool isCharacter(const QKeyEvent* event) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
         case Qt::Key_Backspace:
-        case Qt::Key_Escape: return true;
-        case Qt::Key_Delete: return false;
-        default: return !event->text().isEmpty() && event->text().at(0) != QChar(0x7f);
+        case Qt::Key_Escape:
+            return true;
+        case Qt::Key_Delete:
+            return false;
+        default:
+            return !event->text().isEmpty() && event->text().at(0) != QChar(0x7f);
     }
 }
 
@@ -429,13 +462,21 @@ void DataGrid::setFooterVisible(bool visible) {
     updateGeometries();
 }
 
-void DataGrid::setFooterColor(const QColor& color) { m_footer->setColor(color); }
+void DataGrid::setFooterColor(const QColor& color) {
+    m_footer->setColor(color);
+}
 
-void DataGrid::setFooterText(const QString& field, const QString& text) { m_footer->setText(field, text); }
+void DataGrid::setFooterText(const QString& field, const QString& text) {
+    m_footer->setText(field, text);
+}
 
-void DataGrid::setFooterSum(const QString& field) { m_footer->setSum(field); }
+void DataGrid::setFooterSum(const QString& field) {
+    m_footer->setSum(field);
+}
 
-QString DataGrid::footerText(const QString& field) const { return m_footer->text(field); }
+QString DataGrid::footerText(const QString& field) const {
+    return m_footer->text(field);
+}
 
 // The footer takes a strip under the rows, as the titles take one above them: a bottom
 // viewport margin. The table view sets its margins (titles and row indicator) on every
@@ -446,7 +487,8 @@ void DataGrid::updateGeometries() {
     QTableView::updateGeometries();
     const QMargins margins = viewportMargins();
     const int bottom = m_footerVisible ? m_footer->rowHeight() : 0;
-    if (margins.bottom() != bottom) setViewportMargins(margins.left(), margins.top(), margins.right(), bottom);
+    if (margins.bottom() != bottom)
+        setViewportMargins(margins.left(), margins.top(), margins.right(), bottom);
     placeFooter();
 }
 
@@ -454,7 +496,8 @@ void DataGrid::placeFooter() {
     if (!m_footerVisible) return;
     const QRect area = contentsRect();
     const QRect rows = viewport()->geometry();
-    m_footer->setGeometry(area.left(), rows.bottom() + 1, rows.right() - area.left() + 1, m_footer->rowHeight());
+    m_footer->setGeometry(area.left(), rows.bottom() + 1, rows.right() - area.left() + 1,
+                          m_footer->rowHeight());
     m_footer->raise();
     m_footer->update();
 }
@@ -493,15 +536,19 @@ void DataGrid::refreshSortMarker() {
     }
 }
 
+void DataGrid::sortByTitle(const QString& field) {
+    const int section = columnOf(field);
+    const int setColumn = m_model->dataSetColumn(section);
+    if (!m_set || !m_set->isActive() || setColumn < 0) return;
+    const QString name = m_set->column(setColumn).name;
+    const bool ascending = m_titles->sortMarker(section) == SortMarker::Ascending;
+    guard([&] { m_set->setSort(ascending ? name + QStringLiteral(" DESC") : name); });
+    refreshSortMarker();
+}
+
 void DataGrid::onTitleClicked(int section) {
     const QString field = fieldAt(section);
-    const int setColumn = m_model->dataSetColumn(section);
-    if (m_titleSort && m_set && m_set->isActive() && setColumn >= 0) {
-        const QString name = m_set->column(setColumn).name;
-        const bool ascending = m_titles->sortMarker(section) == SortMarker::Ascending;
-        guard([&] { m_set->setSort(ascending ? name + QStringLiteral(" DESC") : name); });
-        refreshSortMarker();
-    }
+    if (m_titleSort) guard([&] { m_titleHandler ? m_titleHandler(field) : sortByTitle(field); });
     guard([&] { emit titleClicked(field); });
 }
 
@@ -515,7 +562,9 @@ void DataGrid::showFindDialog() {
     m_findDialog->activateWindow();
 }
 
-FindDialog* DataGrid::findDialog() const { return m_findDialog; }
+FindDialog* DataGrid::findDialog() const {
+    return m_findDialog;
+}
 
 bool DataGrid::find(const QString& text, const QString& field, bool forward, bool wholeCell) {
     if (text.isEmpty() || m_model->rowCount() == 0 || m_model->columnCount() == 0) return false;
@@ -536,7 +585,8 @@ bool DataGrid::find(const QString& text, const QString& field, bool forward, boo
     const int startRow = current.isValid() ? current.row() : (m_set ? std::max(0, m_set->recNo() - 1) : 0);
     const int startColumn = current.isValid() ? std::max(0, int(columns.indexOf(current.column()))) : 0;
     const int step = forward ? 1 : -1;
-    for (int cell = startRow * width + startColumn + step; cell >= 0 && cell < rowCount * width; cell += step) {
+    for (int cell = startRow * width + startColumn + step; cell >= 0 && cell < rowCount * width;
+         cell += step) {
         const int row = cell / width;
         const int column = columns.at(cell % width);
         const QString value = m_model->data(m_model->index(row, column), Qt::DisplayRole).toString();

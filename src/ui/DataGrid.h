@@ -83,10 +83,17 @@ public:
 
     // ---- title sort buttons ----
     // With title sort on, a click on a title sorts the data set by that column, ascending,
-    // and descending on the next click; the title shows the order.
+    // and descending on the next click; the title shows the order. A window that sorts by
+    // itself sets a title handler, which runs instead of the grid's own sort.
+    using TitleHandler = std::function<void(const QString& field)>;
     void setTitleSort(bool on);
+    void setTitleHandler(TitleHandler handler) { m_titleHandler = std::move(handler); }
     bool titleSort() const { return m_titleSort; }
     SortMarker sortMarker(const QString& field) const;
+    // What a click on the title of that column does with title sort on: sorts the data set by
+    // the column, ascending, or descending when it is sorted ascending by it already.
+    // The markers of the other titles go.
+    void sortByTitle(const QString& field);
     // Makes the markers show the data set's sort (done by itself whenever the set re-sorts).
     void refreshSortMarker();
 
@@ -102,9 +109,9 @@ public:
     QString currentField() const;
     void setCurrentField(const QString& field);
     bool isEditing() const;
-    void startEditing();   // opens the editor on the current cell
-    void commitEditor();   // writes the editor's text into the cell and closes it
-    void cancelEditor();   // closes the editor without writing
+    void startEditing();  // opens the editor on the current cell
+    void commitEditor();  // writes the editor's text into the cell and closes it
+    void cancelEditor();  // closes the editor without writing
     QString editorText() const;
     void setEditorText(const QString& text);
     QWidget* cellEditor() const;
@@ -122,9 +129,9 @@ public:
     bool editorKey(QKeyEvent* event);
 
 signals:
-    void keyDown(QKeyEvent* event);     // OnKeyDown
-    void keyPressed(QKeyEvent* event);  // OnKeyPress
-    void keyUp(QKeyEvent* event);       // OnKeyUp
+    void keyDown(QKeyEvent* event);                         // OnKeyDown
+    void keyPressed(QKeyEvent* event);                      // OnKeyPress
+    void keyUp(QKeyEvent* event);                           // OnKeyUp
     void cellClicked(int row, const QString& field);        // OnCellClick
     void cellDoubleClicked(int row, const QString& field);  // OnDblClick
     void columnEntered(const QString& field);               // OnColEnter
@@ -181,6 +188,7 @@ private:
     KeyHandler m_keyDownHandler;
     KeyHandler m_keyPressHandler;
     KeyHandler m_keyUpHandler;
+    TitleHandler m_titleHandler;
     // The key event the handlers have had already. A key typed into the editor reaches
     // the handlers first and then, when the editor leaves it, the grid; a key typed into
     // the grid that opens the editor is handed on to the editor. Either way the handlers

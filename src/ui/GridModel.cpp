@@ -1,65 +1,79 @@
 #include "ui/GridModel.h"
 
+#include "db/Error.h"
 #include "ui/Guard.h"
 
 namespace ui {
 
-GridModel::GridModel(QObject* parent) : QAbstractTableModel(parent) {
-    connectSource();
-    rebuildMap();
-}
-
-void GridModel::connectSource() {
-    connect(&m_source, &QAbstractItemModel::modelAboutToBeReset, this, [this] { beginResetModel(); });
-    connect(&m_source, &QAbstractItemModel::modelReset, this, [this] {
-        rebuildMap();
-        endResetModel();
-    });
-    connect(&m_source, &QAbstractItemModel::rowsAboutToBeInserted, this,
-            [this](const QModelIndex&, int first, int last) { beginInsertRows({}, first, last); });
-    connect(&m_source, &QAbstractItemModel::rowsInserted, this, [this] { endInsertRows(); });
-    connect(&m_source, &QAbstractItemModel::rowsAboutToBeRemoved, this,
-            [this](const QModelIndex&, int first, int last) { beginRemoveRows({}, first, last); });
-    connect(&m_source, &QAbstractItemModel::rowsRemoved, this, [this] { endRemoveRows(); });
-    connect(&m_source, &QAbstractItemModel::dataChanged, this,
-            [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
-                if (columnCount() == 0) return;
-                emit dataChanged(index(topLeft.row(), 0), index(bottomRight.row(), columnCount() - 1));
-            });
-    connect(&m_source, &db::TableModel::errorOccurred, this, &GridModel::errorOccurred);
-}
+GridModel::GridModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 void GridModel::setDataSet(db::DataSet* set) {
-    // The table model resets itself, which resets this model through the signals above.
-    m_source.setDataSet(set);
+    for (const auto& link : m_links) disconnect(link);
+    m_links.clear();
+    m_set = set;
+    if (set) followDataSet();
+    rebuild();
 }
 
-void GridModel::setColumns(const QList<GridColumn>& columns) {
+// The set has already changed when it signals; the view asks for the counts afterwards.
+void GridModel::followDataSet() {
+    m_links.push_back(connect(m_set, &db::DataSet::reset, this, &GridModel::rebuild));
+    m_links.push_back(connect(m_set, &db::DataSet::rowChanged, this, [this](int row) {
+        if (row >= 0 && row < rowCount() && columnCount() > 0)
+            emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+    }));
+    m_links.push_back(connect(m_set, &db::DataSet::rowInserted, this, [this](int row) {
+        beginInsertRows({}, row, row);
+        endInsertRows();
+    }));
+    m_links.push_back(connect(m_set, &db::DataSet::rowRemoved, this, [this](int row) {
+        beginRemoveRows({}, row, row);
+        endRemoveRows();
+    }));
+}
+
+void GridModel::rebuild() {
     beginResetModel();
-    m_columns = columns;
     rebuildMap();
     endResetModel();
 }
 
+void GridModel::setColumns(const QList<GridColumn>& columns) {
+    m_columns = columns;
+    rebuild();
+}
+
 void GridModel::setReadOnly(bool readOnly) {
     m_readOnly = readOnly;
-    if (rowCount() > 0 && columnCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+    if (rowCount() > 0 && columnCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
+bool GridModel::isShown(int dataSetColumn) const {
+    return dataSetColumn >= 0 && !m_set->column(dataSetColumn).hidden;
 }
 
 void GridModel::rebuildMap() {
     m_map.clear();
-    if (m_columns.isEmpty()) {
-        for (int i = 0; i < m_source.columnCount(); ++i) m_map.push_back(i);
+    if (!m_set) {
+        m_map.assign(size_t(m_columns.size()), -1);
         return;
     }
-    for (const GridColumn& column : m_columns) m_map.push_back(m_source.modelColumn(column.field));
+    if (m_columns.isEmpty()) {
+        for (int i = 0; i < m_set->fieldCount(); ++i)
+            if (isShown(i)) m_map.push_back(i);
+        return;
+    }
+    for (const GridColumn& column : m_columns) {
+        const int field = m_set->fieldIndex(column.field);
+        m_map.push_back(isShown(field) ? field : -1);
+    }
 }
 
 QString GridModel::fieldAt(int column) const {
     if (column < 0 || column >= columnCount()) return {};
     if (!m_columns.isEmpty()) return m_columns.at(column).field;
-    const db::DataSet* set = m_source.dataSet();
-    return set ? set->column(m_source.dataSetColumn(m_map[column])).name : QString();
+    return m_set ? m_set->column(m_map[column]).name : QString();
 }
 
 int GridModel::columnOf(const QString& field) const {
@@ -69,37 +83,62 @@ int GridModel::columnOf(const QString& field) const {
 }
 
 int GridModel::dataSetColumn(int column) const {
-    if (column < 0 || column >= columnCount() || m_map[column] < 0) return -1;
-    return m_source.dataSetColumn(m_map[column]);
+    if (column < 0 || column >= columnCount()) return -1;
+    return m_map[column];
 }
 
 const GridColumn* GridModel::definition(int column) const {
     return column >= 0 && column < m_columns.size() ? &m_columns.at(column) : nullptr;
 }
 
-QModelIndex GridModel::sourceIndex(const QModelIndex& index) const {
-    if (!index.isValid() || index.column() >= columnCount() || m_map[index.column()] < 0) return {};
-    return m_source.index(index.row(), m_map[index.column()]);
+int GridModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() || !m_set || !m_set->isActive() ? 0 : m_set->recordCount();
 }
 
-int GridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_source.rowCount(); }
-
-int GridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_map.size()); }
+int GridModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(m_map.size());
+}
 
 QVariant GridModel::data(const QModelIndex& index, int role) const {
-    const QModelIndex source = sourceIndex(index);
-    if (source.isValid()) return m_source.data(source, role);
-    if (role == Qt::DisplayRole || role == Qt::EditRole) return index.isValid() ? QString() : QVariant();
-    return {};
+    if (!index.isValid()) return {};
+    const int column = dataSetColumn(index.column());
+    if (column < 0 || index.row() >= rowCount()) {
+        if (role == Qt::DisplayRole || role == Qt::EditRole) return QString();
+        return {};
+    }
+    switch (role) {
+        case Qt::DisplayRole:
+        case Qt::EditRole:
+            return m_set->textAt(index.row(), column);
+        case Qt::TextAlignmentRole: {
+            const db::ValueKind kind = m_set->column(column).kind;
+            const bool number = kind == db::ValueKind::Float || kind == db::ValueKind::Integer;
+            return QVariant::fromValue(Qt::AlignVCenter | (number ? Qt::AlignRight : Qt::AlignLeft));
+        }
+        default:
+            return {};
+    }
 }
 
+// A value the data set refuses is reported through errorOccurred; anything else that fails
+// is shown here, since this runs inside the view's own code.
 bool GridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-    const QModelIndex source = sourceIndex(index);
-    if (!source.isValid() || !(flags(index) & Qt::ItemIsEditable)) return false;
-    // The table model reports a refused value itself; anything else it lets through is
-    // shown here, since this runs inside the view's own code.
+    if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable)) return false;
+    const int column = dataSetColumn(index.column());
+    if (column < 0) return false;
     bool stored = false;
-    guard([&] { stored = m_source.setData(source, value, role); });
+    guard([&] {
+        if (m_set->textAt(index.row(), column) == value.toString()) {
+            stored = true;
+            return;
+        }
+        try {
+            m_set->setTextAt(index.row(), column, value.toString());
+            stored = true;
+        } catch (const db::Error& e) {
+            emit errorOccurred(e.message());
+        }
+    });
     return stored;
 }
 
@@ -117,11 +156,13 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
 
 Qt::ItemFlags GridModel::flags(const QModelIndex& index) const {
     if (!index.isValid()) return Qt::NoItemFlags;
-    const QModelIndex source = sourceIndex(index);
-    if (!source.isValid()) return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    Qt::ItemFlags flags = m_source.flags(source);
-    const GridColumn* column = definition(index.column());
-    if (m_readOnly || (column && column->readOnly)) flags &= ~Qt::ItemIsEditable;
+    const int column = dataSetColumn(index.column());
+    if (column < 0) return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+    const GridColumn* definition = this->definition(index.column());
+    const bool editable = m_set->lockType() != db::DataSet::LockType::ReadOnly && !m_readOnly &&
+                          !(definition && definition->readOnly);
+    if (editable) flags |= Qt::ItemIsEditable;
     return flags;
 }
 

@@ -2,23 +2,26 @@
 
 #include <QAbstractTableModel>
 #include <QList>
+#include <QPointer>
 #include <vector>
 
-#include "db/TableModel.h"
+#include "db/DataSet.h"
 #include "ui/GridColumn.h"
 
 namespace ui {
 
-// The model a DataGrid shows: the columns of its definitions (or every visible field of
-// the data set when it has none), in that order and with those titles, over the rows of
-// a db::TableModel. Values and edits go through the table model.
+// The Qt model a DataGrid shows, over a db::DataSet: the columns of its definitions (or
+// every visible field of the data set when it has none; hidden key columns are left out),
+// in that order and with those titles, the rows in the set's filter and sort order, texts
+// as the data set formats them. The data set's signals are turned into the model's. An edit
+// goes through the data set; a value it refuses is reported by errorOccurred and not stored.
 class GridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     explicit GridModel(QObject* parent = nullptr);
 
     void setDataSet(db::DataSet* set);
-    db::DataSet* dataSet() const { return m_source.dataSet(); }
+    db::DataSet* dataSet() const { return m_set; }
 
     // An empty list shows every visible field under its own name.
     void setColumns(const QList<GridColumn>& columns);
@@ -48,13 +51,15 @@ signals:
     void errorOccurred(const QString& message);
 
 private:
-    void connectSource();
+    void followDataSet();
+    void rebuild();
     void rebuildMap();
-    QModelIndex sourceIndex(const QModelIndex& index) const;
+    bool isShown(int dataSetColumn) const;
 
-    db::TableModel m_source;
+    QPointer<db::DataSet> m_set;
+    std::vector<QMetaObject::Connection> m_links;
     QList<GridColumn> m_columns;
-    std::vector<int> m_map;  // shown column -> table model column (-1: the data set lacks it)
+    std::vector<int> m_map;  // shown column -> data set column (-1: the data set lacks it)
     bool m_readOnly = false;
 };
 

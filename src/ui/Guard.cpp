@@ -3,20 +3,15 @@
 #include <QString>
 #include <exception>
 
-#include "db/Error.h"
-#include "platform/Error.h"
+#include "platform/UserError.h"
 #include "ui/Messages.h"
 
 namespace ui {
 
-namespace {
-
-QString describeCurrentException() {
+QString currentExceptionText() {
     try {
         throw;
-    } catch (const db::Error& e) {
-        return e.message();
-    } catch (const platform::Error& e) {
+    } catch (const platform::UserError& e) {
         return e.message();
     } catch (const std::exception& e) {
         return QString::fromUtf8(e.what());
@@ -25,11 +20,9 @@ QString describeCurrentException() {
     }
 }
 
-}  // namespace
-
 void showCurrentException() noexcept {
     try {
-        showError(describeCurrentException());
+        showError(currentExceptionText());
     } catch (...) {
         // The display itself failed (a listener threw): nothing more can be shown.
     }

@@ -17,18 +17,29 @@ int execModal(QDialog* dialog);
 void setModalInterceptor(ModalInterceptor interceptor);
 ModalInterceptor modalInterceptor();
 
+// Makes a window known by its global instance for a scope; the global gets its former
+// value back when the scope ends, whatever ends it.
+template <class Window>
+class InstanceScope {
+public:
+    InstanceScope(Window*& instance, Window* window) : m_instance(instance), m_previous(instance) {
+        m_instance = window;
+    }
+    ~InstanceScope() { m_instance = m_previous; }
+    InstanceScope(const InstanceScope&) = delete;
+    InstanceScope& operator=(const InstanceScope&) = delete;
+
+private:
+    Window*& m_instance;
+    Window* m_previous;
+};
+
 // Creates a window anew, makes it known by its global instance while it is open, and
-// shows it modally; the global gets its former value back when the window goes, whatever
-// happens while it is shown. Returns the window's result.
+// shows it modally. Returns the window's result.
 template <class Window, class... Args>
 int openModal(Window*& instance, Args&&... args) {
     Window window(std::forward<Args>(args)...);
-    struct Restore {
-        Window*& instance;
-        Window* previous;
-        ~Restore() { instance = previous; }
-    } restore{instance, instance};
-    instance = &window;
+    const InstanceScope<Window> known(instance, &window);
     return execModal(&window);
 }
 

@@ -4,6 +4,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "ui/Icons.h"
+
 namespace ui {
 
 namespace {
@@ -31,19 +33,19 @@ void ToolBar::setUp(QToolBar* bar) {
     bar->setFloatable(false);
 }
 
-QToolButton* ToolBar::addButton(QToolBar* bar, const QString& objectName, const QString& caption,
-                                const QIcon& icon, bool visible) {
+QToolButton* ToolBar::addButton(QToolBar* bar, const char* objectName, const char* caption,
+                                const char* iconName, bool visible) {
     auto* button = new QToolButton(bar);
-    button->setObjectName(objectName);
-    button->setText(caption);
-    button->setIcon(icon);
+    button->setObjectName(QString::fromLatin1(objectName));
+    button->setText(QString::fromUtf8(caption));
+    button->setIcon(icon(QString::fromLatin1(iconName)));
     button->setIconSize(QSize(kIconSize, kIconSize));
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     button->setAutoRaise(true);
     button->setMinimumWidth(56);
     button->setFocusPolicy(Qt::NoFocus);
     QAction* action = bar->addWidget(button);
-    action->setObjectName(objectName + QStringLiteral("Action"));
+    action->setObjectName(button->objectName() + QStringLiteral("Action"));
     action->setVisible(visible);
     return button;
 }

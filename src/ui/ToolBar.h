@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QIcon>
 #include <QString>
 
 class QToolBar;
@@ -16,10 +15,11 @@ public:
     // Icon size 32, caption under the glyph, fixed in place.
     static void setUp(QToolBar* bar);
 
-    // Adds a button at the end of the bar. A button added hidden is not shown and stays
-    // hidden until setButtonVisible shows it.
-    static QToolButton* addButton(QToolBar* bar, const QString& objectName, const QString& caption,
-                                  const QIcon& icon, bool visible = true);
+    // Adds a button at the end of the bar, with the theme icon of that name (ui::icon) and
+    // the caption (UTF-8) under it. A button added hidden is not shown and stays hidden until
+    // setButtonVisible shows it.
+    static QToolButton* addButton(QToolBar* bar, const char* objectName, const char* caption,
+                                  const char* iconName, bool visible = true);
 
     // Shows or hides a button of a tool bar. The bar lays its buttons out by their
     // actions, so hiding the button widget alone would not last: always hide through here.

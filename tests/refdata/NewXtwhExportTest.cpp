@@ -11,7 +11,7 @@
 #include "db/DataSet.h"
 #include "platform/Paths.h"
 #include "refdata/RefdataFixture.h"
-#include "refdata/XlsReader.h"
+#include "support/XlsReader.h"
 #include "ui/DataGrid.h"
 #include "ui/ScopedModalInterceptor.h"
 
@@ -19,6 +19,9 @@ namespace refdata_test {
 namespace {
 
 using Format = TForm_NewXtwh::ExportFormat;
+using test::readXls;
+using test::XlsBook;
+using test::XlsSheet;
 
 QByteArray readFile(const QString& path) {
     QFile file(path);

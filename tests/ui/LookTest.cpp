@@ -19,7 +19,9 @@
 
 namespace {
 
-void setUpLook() { ui::setUpApplication(*qApp); }
+void setUpLook() {
+    ui::setUpApplication(*qApp);
+}
 
 // How many pixels differ clearly from the first one: a picture that is all one colour
 // (or all transparent) has none.
@@ -29,8 +31,9 @@ int distinctPixels(const QImage& image) {
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {
             const QRgb p = image.pixel(x, y);
-            if (qAbs(qRed(p) - qRed(first)) + qAbs(qGreen(p) - qGreen(first)) + qAbs(qBlue(p) - qBlue(first)) +
-                    qAbs(qAlpha(p) - qAlpha(first)) > 60)
+            if (qAbs(qRed(p) - qRed(first)) + qAbs(qGreen(p) - qGreen(first)) +
+                    qAbs(qBlue(p) - qBlue(first)) + qAbs(qAlpha(p) - qAlpha(first)) >
+                60)
                 ++count;
         }
     return count;
@@ -55,9 +58,9 @@ TEST(Look, ApplicationUsesFusionTheChineseFontsAndTheIconTheme) {
 
 TEST(Look, ThemeIconsAndPaintedFallbacksRenderAt32Pixels) {
     setUpLook();
-    for (const char* name : {"document-new", "document-save", "edit-delete", "document-print", "application-exit",
-                             "edit-find", "system-search", "edit-undo", "list-add", "list-remove", "window-close",
-                             "no-such-icon-anywhere"}) {
+    for (const char* name :
+         {"document-new", "document-save", "edit-delete", "document-print", "application-exit", "edit-find",
+          "system-search", "edit-undo", "list-add", "list-remove", "window-close", "no-such-icon-anywhere"}) {
         const QIcon icon = ui::icon(QString::fromLatin1(name));
         const QImage image = icon.pixmap(32, 32).toImage();
         EXPECT_EQ(image.size(), QSize(32, 32)) << name;
@@ -71,12 +74,9 @@ TEST(Look, ToolBarButtonsShowTheCaptionUnderA32PixelGlyph) {
     QMainWindow window;
     QToolBar* bar = window.addToolBar(QStringLiteral("AdvToolBar1"));
     ui::ToolBar::setUp(bar);
-    QToolButton* prescriptions = ui::ToolBar::addButton(bar, QStringLiteral("ADVTB1"), QStringLiteral("门诊处方"),
-                                                        ui::icon(QStringLiteral("document-new")));
-    QToolButton* charges = ui::ToolBar::addButton(bar, QStringLiteral("ADVTB2"), QStringLiteral("门诊收费"),
-                                                  ui::icon(QStringLiteral("document-save")), false);
-    QToolButton* exit = ui::ToolBar::addButton(bar, QStringLiteral("ADVTB99"), QStringLiteral("退出"),
-                                               ui::icon(QStringLiteral("application-exit")));
+    QToolButton* prescriptions = ui::ToolBar::addButton(bar, "ADVTB1", "门诊处方", "document-new");
+    QToolButton* charges = ui::ToolBar::addButton(bar, "ADVTB2", "门诊收费", "document-save", false);
+    QToolButton* exit = ui::ToolBar::addButton(bar, "ADVTB99", "退出", "application-exit");
     window.resize(600, 300);
     window.show();
     QApplication::processEvents();

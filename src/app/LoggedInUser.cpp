@@ -1,10 +1,10 @@
-#include "templates/LoggedInUser.h"
+#include "app/LoggedInUser.h"
 
 #include <QComboBox>
 
 #include "app/TForm_LongIn.h"
 
-namespace templates {
+namespace app {
 
 QString loggedInDepartment() {
     return Form_LongIn ? Form_LongIn->ComboBox1->currentText() : QString();
@@ -14,4 +14,4 @@ QString loggedInUserName() {
     return Form_LongIn ? Form_LongIn->ComboBox2->currentText() : QString();
 }
 
-}  // namespace templates
+}  // namespace app

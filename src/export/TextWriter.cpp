@@ -1,8 +1,8 @@
-#include "refdata/TextWriter.h"
+#include "export/TextWriter.h"
 
-#include "refdata/ExportFile.h"
+#include "export/ExportFile.h"
 
-namespace refdata {
+namespace exporting {
 
 namespace {
 
@@ -33,4 +33,4 @@ void TextWriter::write(const ExportTable& table, const QString& fileName) {
     ExportFile::save(fileName, build(table));
 }
 
-}  // namespace refdata
+}  // namespace exporting

@@ -1,8 +1,8 @@
-#include "refdata/HtmlWriter.h"
+#include "export/HtmlWriter.h"
 
-#include "refdata/ExportFile.h"
+#include "export/ExportFile.h"
 
-namespace refdata {
+namespace exporting {
 
 namespace {
 
@@ -61,4 +61,4 @@ void HtmlWriter::write(const ExportTable& table, const QString& fileName) {
     ExportFile::save(fileName, build(table));
 }
 
-}  // namespace refdata
+}  // namespace exporting

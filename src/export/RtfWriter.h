@@ -3,9 +3,9 @@
 #include <QByteArray>
 #include <QString>
 
-#include "refdata/ExportTable.h"
+#include "export/ExportTable.h"
 
-namespace refdata {
+namespace exporting {
 
 // An RTF document holding one bordered table: the column titles in bold as the heading
 // row (repeated on every page), then one table row per grid row. Every character outside
@@ -23,4 +23,4 @@ public:
     static QString escape(const QString& text);
 };
 
-}  // namespace refdata
+}  // namespace exporting

@@ -1,9 +1,9 @@
-#include "refdata/CompoundFileWriter.h"
+#include "export/CompoundFileWriter.h"
 
 #include <QtEndian>
 #include <vector>
 
-namespace refdata {
+namespace exporting {
 
 namespace {
 
@@ -143,4 +143,4 @@ QByteArray CompoundFileWriter::build(const QString& streamName, const QByteArray
     return file;
 }
 
-}  // namespace refdata
+}  // namespace exporting

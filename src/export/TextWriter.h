@@ -3,9 +3,9 @@
 #include <QByteArray>
 #include <QString>
 
-#include "refdata/ExportTable.h"
+#include "export/ExportTable.h"
 
-namespace refdata {
+namespace exporting {
 
 // Plain text: UTF-8 with a byte-order mark, one line per row (the titles first), the
 // cells of a row separated by tab characters, lines ended by CR LF. A tab or line break
@@ -18,4 +18,4 @@ public:
     static void write(const ExportTable& table, const QString& fileName);
 };
 
-}  // namespace refdata
+}  // namespace exporting

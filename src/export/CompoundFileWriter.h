@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
-namespace refdata {
+namespace exporting {
 
 // A compound document (the OLE2 structured-storage file that Excel 97-2003 workbooks live
 // in) holding one stream under the root: version 3, 512-byte sectors. The stream is kept
@@ -21,4 +21,4 @@ public:
     static QByteArray build(const QString& streamName, const QByteArray& stream);
 };
 
-}  // namespace refdata
+}  // namespace exporting

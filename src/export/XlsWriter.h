@@ -3,9 +3,9 @@
 #include <QByteArray>
 #include <QString>
 
-#include "refdata/ExportTable.h"
+#include "export/ExportTable.h"
 
-namespace refdata {
+namespace exporting {
 
 // An Excel 97-2003 workbook (BIFF8 records in a compound document): the column titles in
 // bold on the first row, then the rows; cells of numeric columns that read as numbers are
@@ -24,8 +24,8 @@ public:
     static QByteArray workbookStream(const ExportTable& table);
     // The whole .xls file.
     static QByteArray build(const ExportTable& table);
-    // Throws refdata::ExportError, also when the table has more columns than a sheet.
+    // Throws exporting::Error, also when the table has more columns than a sheet.
     static void write(const ExportTable& table, const QString& fileName);
 };
 
-}  // namespace refdata
+}  // namespace exporting

@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <vector>
 
-namespace refdata {
+namespace exporting {
 
 // What an export writes: the column titles, the rows as the grid shows their cells, and
 // per column its width on the screen in pixels and whether it holds numbers (written as
@@ -21,4 +21,4 @@ struct ExportTable {
     bool isNumeric(int column) const { return column < numeric.size() && numeric.at(column); }
 };
 
-}  // namespace refdata
+}  // namespace exporting

@@ -8,17 +8,16 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include "refdata/CompoundFileWriter.h"
-#include "refdata/ExportError.h"
-#include "refdata/RefdataFixture.h"
-#include "refdata/XlsReader.h"
-#include "refdata/XlsWriter.h"
+#include "export/CompoundFileWriter.h"
+#include "export/Error.h"
+#include "export/XlsWriter.h"
+#include "support/XlsReader.h"
 
-namespace refdata_test {
+namespace test {
 namespace {
 
-using refdata::ExportTable;
-using refdata::XlsWriter;
+using exporting::ExportTable;
+using exporting::XlsWriter;
 
 // Distinct Chinese texts of a given length, so the shared strings run over many records.
 QString longText(int index, int length) {
@@ -77,7 +76,7 @@ TEST(XlsWriter, AnEmptyTableGivesTheTitlesAlone) {
 TEST(XlsWriter, MoreColumnsThanASheetHoldsIsRefused) {
     ExportTable t;
     for (int c = 0; c <= XlsWriter::kMaxColumns; ++c) t.titles.append(QStringLiteral("列%1").arg(c));
-    EXPECT_THROW(XlsWriter::build(t), refdata::ExportError);
+    EXPECT_THROW(XlsWriter::build(t), exporting::Error);
 }
 
 TEST(CompoundFileWriter, StreamsSmallAndLargeReadBackExactly) {
@@ -85,7 +84,7 @@ TEST(CompoundFileWriter, StreamsSmallAndLargeReadBackExactly) {
     for (const qsizetype size : {qsizetype(10), qsizetype(4096), qsizetype(4097), qsizetype(20 << 20)}) {
         QByteArray stream(size, '\0');
         for (qsizetype i = 0; i < size; ++i) stream[i] = char((i * 31 + i / 511) & 0xFF);
-        const QByteArray file = refdata::CompoundFileWriter::build(QStringLiteral("Workbook"), stream);
+        const QByteArray file = exporting::CompoundFileWriter::build(QStringLiteral("Workbook"), stream);
         EXPECT_EQ(file.size() % 512, 0);
         QString error;
         const QByteArray read = readCompoundStream(file, QStringLiteral("Workbook"), error);
@@ -126,4 +125,4 @@ TEST(XlsWriter, LargeWorkbookOpensInAnInstalledSpreadsheetReader) {
 }
 
 }  // namespace
-}  // namespace refdata_test
+}  // namespace test

@@ -1,4 +1,4 @@
-#include "refdata/XlsWriter.h"
+#include "export/XlsWriter.h"
 
 #include <QHash>
 #include <QLocale>
@@ -8,11 +8,11 @@
 #include <cstring>
 #include <vector>
 
-#include "refdata/CompoundFileWriter.h"
-#include "refdata/ExportError.h"
-#include "refdata/ExportFile.h"
+#include "export/CompoundFileWriter.h"
+#include "export/Error.h"
+#include "export/ExportFile.h"
 
-namespace refdata {
+namespace exporting {
 
 namespace {
 
@@ -301,9 +301,9 @@ QString sheetName(int index) {
 
 QByteArray XlsWriter::workbookStream(const ExportTable& table) {
     if (table.columnCount() > kMaxColumns)
-        throw ExportError(QStringLiteral("Excel 97-2003 工作表最多 %1 列，表格有 %2 列。")
-                              .arg(kMaxColumns)
-                              .arg(table.columnCount()));
+        throw Error(QStringLiteral("Excel 97-2003 工作表最多 %1 列，表格有 %2 列。")
+                        .arg(kMaxColumns)
+                        .arg(table.columnCount()));
     const size_t rows = table.rows.size();
     const int sheetCount = std::max<int>(1, int((rows + kRowsPerSheet - 1) / kRowsPerSheet));
 
@@ -343,4 +343,4 @@ void XlsWriter::write(const ExportTable& table, const QString& fileName) {
     ExportFile::save(fileName, build(table));
 }
 
-}  // namespace refdata
+}  // namespace exporting

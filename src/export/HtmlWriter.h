@@ -3,9 +3,9 @@
 #include <QByteArray>
 #include <QString>
 
-#include "refdata/ExportTable.h"
+#include "export/ExportTable.h"
 
-namespace refdata {
+namespace exporting {
 
 // An HTML page in UTF-8 (declared in the page) holding one table: the column titles as
 // its head, then one table row per grid row; numbers are aligned right.
@@ -17,4 +17,4 @@ public:
     static void write(const ExportTable& table, const QString& fileName);
 };
 
-}  // namespace refdata
+}  // namespace exporting

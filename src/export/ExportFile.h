@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
-namespace refdata {
+namespace exporting {
 
 // Writes an export's bytes to its file as a whole: the file appears complete or, when
 // writing fails, not at all (an earlier file of that name stays as it was).
@@ -11,8 +11,8 @@ class ExportFile {
 public:
     ExportFile() = delete;
 
-    // Throws refdata::ExportError naming the file and the reason.
+    // Throws exporting::Error naming the file and the reason.
     static void save(const QString& fileName, const QByteArray& bytes);
 };
 
-}  // namespace refdata
+}  // namespace exporting

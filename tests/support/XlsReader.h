@@ -7,7 +7,7 @@
 #include <map>
 #include <utility>
 
-namespace refdata_test {
+namespace test {
 
 // A reader of the little that the export's workbooks hold, written from the file format
 // descriptions so the tests can look inside a workbook without other programs: the
@@ -33,4 +33,4 @@ QByteArray readCompoundStream(const QByteArray& file, const QString& name, QStri
 
 XlsBook readXls(const QByteArray& file);
 
-}  // namespace refdata_test
+}  // namespace test

@@ -1,10 +1,10 @@
-#include "refdata/RtfWriter.h"
+#include "export/RtfWriter.h"
 
 #include <algorithm>
 
-#include "refdata/ExportFile.h"
+#include "export/ExportFile.h"
 
-namespace refdata {
+namespace exporting {
 
 namespace {
 
@@ -113,4 +113,4 @@ void RtfWriter::write(const ExportTable& table, const QString& fileName) {
     ExportFile::save(fileName, build(table));
 }
 
-}  // namespace refdata
+}  // namespace exporting

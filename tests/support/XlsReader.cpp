@@ -1,11 +1,11 @@
-#include "refdata/XlsReader.h"
+#include "support/XlsReader.h"
 
 #include <QtEndian>
 #include <cstring>
 #include <stdexcept>
 #include <vector>
 
-namespace refdata_test {
+namespace test {
 
 namespace {
 
@@ -270,4 +270,4 @@ XlsBook readXls(const QByteArray& file) {
     return book;
 }
 
-}  // namespace refdata_test
+}  // namespace test

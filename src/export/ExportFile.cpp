@@ -1,17 +1,17 @@
-#include "refdata/ExportFile.h"
+#include "export/ExportFile.h"
 
 #include <QDir>
 #include <QSaveFile>
 
-#include "refdata/ExportError.h"
+#include "export/Error.h"
 
-namespace refdata {
+namespace exporting {
 
 void ExportFile::save(const QString& fileName, const QByteArray& bytes) {
     QSaveFile file(fileName);
     const auto fail = [&] {
-        return ExportError(QStringLiteral("无法写入导出文件 %1：%2")
-                               .arg(QDir::toNativeSeparators(fileName), file.errorString()));
+        return Error(QStringLiteral("无法写入导出文件 %1：%2")
+                         .arg(QDir::toNativeSeparators(fileName), file.errorString()));
     };
     if (!file.open(QIODevice::WriteOnly)) throw fail();
     if (file.write(bytes) != bytes.size()) {
@@ -21,4 +21,4 @@ void ExportFile::save(const QString& fileName, const QByteArray& bytes) {
     if (!file.commit()) throw fail();
 }
 
-}  // namespace refdata
+}  // namespace exporting

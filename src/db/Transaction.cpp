@@ -1,0 +1,20 @@
+#include "db/Transaction.h"
+
+#include "db/Connection.h"
+
+namespace db {
+
+Transaction::Transaction(Connection& connection) : m_connection(connection) {
+    m_connection.begin();
+}
+
+Transaction::~Transaction() {
+    if (m_open) m_connection.rollback();
+}
+
+void Transaction::commit() {
+    m_connection.commit();
+    m_open = false;
+}
+
+}  // namespace db
