@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 
 namespace platform {
 
@@ -16,10 +17,29 @@ QString Paths::rootFolder() {
     return QDir::homePath() + QStringLiteral("/.local/share/mzcf");
 }
 
+namespace {
+
+QString installedDataFolder() {
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/mzcf"));
+}
+
+}  // namespace
+
+bool Paths::isInstalled() {
+    return QFileInfo::exists(installedDataFolder() + QStringLiteral("/schema"));
+}
+
+QString Paths::dataFolder() {
+    if (!programFolderOverride().isEmpty()) return programFolderOverride();
+    return isInstalled() ? installedDataFolder() : QCoreApplication::applicationDirPath();
+}
+
 QString Paths::programFolder() {
     const QString& folder = programFolderOverride();
     if (!folder.isEmpty()) return folder;
-    return QCoreApplication::applicationDirPath();
+    const QString executableFolder = QCoreApplication::applicationDirPath();
+    if (!isInstalled() && QFileInfo(executableFolder).isWritable()) return executableFolder;
+    return rootFolder();
 }
 
 void Paths::setProgramFolderForTesting(const QString& folder) {
@@ -42,8 +62,12 @@ QString Paths::exportFolder() {
     return programFolder() + QStringLiteral("/Export");
 }
 
+QString Paths::schemaFolder() {
+    return dataFolder() + QStringLiteral("/schema");
+}
+
 QString Paths::userGuide() {
-    return programFolder() + QStringLiteral("/docs/index.html");
+    return dataFolder() + QStringLiteral("/docs/index.html");
 }
 
 }  // namespace platform

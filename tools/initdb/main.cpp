@@ -13,6 +13,7 @@
 
 #include "DatabaseInitializer.h"
 #include "db/Error.h"
+#include "platform/Paths.h"
 
 namespace {
 
@@ -95,11 +96,12 @@ int parseArguments(const QStringList& arguments, Options* options) {
     return -1;
 }
 
-// The folder of the scripts: the one given, else "schema" beside the program, else the
-// source tree's, for a program run from a build tree whose copy is missing.
+// The folder of the scripts: the one given, else the program's (share/mzcf/schema once
+// installed, "schema" beside it in a build tree), else the source tree's, for a program run
+// from a build tree whose copy is missing.
 QString findSchemaDir(const QString& given) {
     if (!given.isEmpty()) return QFileInfo(given).absoluteFilePath();
-    const QString besideProgram = QCoreApplication::applicationDirPath() + QStringLiteral("/schema");
+    const QString besideProgram = platform::Paths::schemaFolder();
     if (QFileInfo::exists(besideProgram + QStringLiteral("/sqlite.sql"))) return besideProgram;
     const QString sourceTree =
         QFileInfo(QStringLiteral(__FILE__)).absoluteDir().absoluteFilePath(QStringLiteral("../../schema"));
