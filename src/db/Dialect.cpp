@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QTime>
+#include <algorithm>
 #include <vector>
 
 namespace db {
@@ -186,7 +187,20 @@ bool isSysfilesProbe(const QString& sql, const std::vector<Piece>& pieces) {
            isWord(sql, pieces[2], "from") && isWord(sql, pieces[3], "sysfiles");
 }
 
-bool mayNeedTranslation(const QString& sql) {
+bool hasNonAscii(QStringView text) {
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() > 0x7F; });
+}
+
+// A string literal with characters outside ASCII that is not already a Unicode literal
+// (N'…'): SQL Server reads a plain literal in the database's code page, which turns Chinese
+// into "?" under a collation of another language.
+bool needsUnicodePrefix(const QString& sql, const std::vector<Piece>& pieces, qsizetype i) {
+    if (pieces[i].type != Piece::String || !hasNonAscii(textOf(sql, pieces[i]))) return false;
+    return i == 0 || pieces[i - 1].end != pieces[i].begin || !isWord(sql, pieces[i - 1], "N");
+}
+
+bool mayNeedTranslation(const QString& sql, Backend backend) {
+    if (backend == Backend::SqlServer && hasNonAscii(sql)) return true;
     return sql.contains(QLatin1String("format"), Qt::CaseInsensitive) ||
            sql.contains(QLatin1String("delete"), Qt::CaseInsensitive) ||
            sql.contains(QLatin1String("sysfiles"), Qt::CaseInsensitive);
@@ -195,19 +209,25 @@ bool mayNeedTranslation(const QString& sql) {
 }  // namespace
 
 QString Dialect::translate(const QString& jetSql) const {
-    if (!mayNeedTranslation(jetSql)) return jetSql;
+    if (!mayNeedTranslation(jetSql, m_backend)) return jetSql;
     const std::vector<Piece> pieces = split(jetSql);
     if (m_backend != Backend::SqlServer && isSysfilesProbe(jetSql, pieces)) return probeSql();
 
     QString out;
     qsizetype copied = 0;  // jetSql before this position is already in out
+    bool changed = false;
     auto replace = [&](qsizetype begin, qsizetype end, const QString& with) {
         out += QStringView(jetSql).sliced(copied, begin - copied);
         out += with;
         copied = end;
+        changed = true;
     };
     const qsizetype n = qsizetype(pieces.size());
     for (qsizetype i = 0; i < n; ++i) {
+        if (m_backend == Backend::SqlServer && needsUnicodePrefix(jetSql, pieces, i)) {
+            replace(pieces[i].begin, pieces[i].begin, QStringLiteral("N"));
+            continue;
+        }
         if (isWord(jetSql, pieces[i], "delete") && i + 2 < n && isSymbol(jetSql, pieces[i + 1], "*") &&
             isWord(jetSql, pieces[i + 2], "from")) {
             replace(pieces[i].end, pieces[i + 2].begin, QStringLiteral(" "));
@@ -229,7 +249,7 @@ QString Dialect::translate(const QString& jetSql) const {
             i = call.close;
         }
     }
-    if (copied == 0) return jetSql;
+    if (!changed) return jetSql;
     out += QStringView(jetSql).sliced(copied);
     return out;
 }

@@ -95,7 +95,9 @@ TEST(Dialect, OtherBoundsCompareTheFormattedText) {
         expectTranslations({
             {jet, "SELECT * FROM MZ_CFXX where  CreateDate  >='" + bound + "'",
              "SELECT * FROM MZ_CFXX where  to_char(CreateDate,'YYYY-MM-DD HH24:MI:SS')  >='" + bound + "'",
-             "SELECT * FROM MZ_CFXX where  CONVERT(varchar(19),CreateDate,120)  >='" + bound + "'"},
+             // A bound outside ASCII goes to SQL Server as a Unicode literal.
+             "SELECT * FROM MZ_CFXX where  CONVERT(varchar(19),CreateDate,120)  >=" +
+                 QString(bound.startsWith(u'２') ? "N'" : "'") + bound + "'"},
         });
     }
     // One complete bound and one incomplete: each is handled on its own.
@@ -159,4 +161,25 @@ TEST(Dialect, ConnectionProbe) {
     }
     EXPECT_EQ(Dialect(Backend::SqlServer).probeSql().toStdString(), "select * from sysfiles");
     EXPECT_EQ(Dialect(Backend::PostgreSQL).probeSql().toStdString(), "SELECT 1");
+}
+
+// SQL Server reads a plain literal in the database's code page: Chinese turns into "?" under a
+// collation of another language, so every literal holding Chinese is made a Unicode literal
+// there. ASCII literals, literals already written N'…', and the other backends are unchanged.
+TEST(Dialect, ChineseLiteralsReachSqlServerAsUnicodeLiterals) {
+    expectTranslations({
+        {"select * from MZ_User where MedOffice='内科' and UseFlag='启用'",
+         "select * from MZ_User where MedOffice='内科' and UseFlag='启用'",
+         "select * from MZ_User where MedOffice='内科' and UseFlag='启用'",
+         "select * from MZ_User where MedOffice=N'内科' and UseFlag=N'启用'"},
+        {"select * from MZ_User where UserName='O''Brien' and MedOffice=N'外科'",
+         "select * from MZ_User where UserName='O''Brien' and MedOffice=N'外科'",
+         "select * from MZ_User where UserName='O''Brien' and MedOffice=N'外科'",
+         "select * from MZ_User where UserName='O''Brien' and MedOffice=N'外科'"},
+        {"DELETE * FROM MZ_CFXX where MZNAME='张''三' and MZCFH='1'",
+         "DELETE FROM MZ_CFXX where MZNAME='张''三' and MZCFH='1'",
+         "DELETE FROM MZ_CFXX where MZNAME='张''三' and MZCFH='1'",
+         "DELETE FROM MZ_CFXX where MZNAME=N'张''三' and MZCFH='1'"},
+        {"'中'", "'中'", "'中'", "N'中'"},
+    });
 }
