@@ -55,10 +55,13 @@ mzcf_pg_start() {
 
     export ODBCSYSINI="$MZCF_PG_DIR"
     export ODBCINI="$MZCF_PG_DIR/odbc.ini"
-    cp /etc/odbcinst.ini "$ODBCSYSINI/odbcinst.ini" 2>/dev/null || true
+    # The system's driver list, with psqlODBC's connection log off: Debian registers the driver
+    # with CommLog=1, and the driver reads that switch from the list whatever a data source says
+    # (a data source's CommLog=0 still leaves a file per process in /tmp).
+    sed 's/^CommLog=1/CommLog=0/' /etc/odbcinst.ini >"$ODBCSYSINI/odbcinst.ini" 2>/dev/null || true
     cat >"$ODBCINI" <<INI
 [mzcf_test_pg]
-Driver=/usr/lib/x86_64-linux-gnu/odbc/psqlodbcw.so
+Driver=PostgreSQL Unicode
 Servername=127.0.0.1
 Port=$MZCF_PG_PORT
 Database=mzcf_test

@@ -1,5 +1,7 @@
 #include "app/Config.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QList>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -18,6 +20,8 @@ const QString kLogIn = QStringLiteral("DataBaseLogIn");
 const QString kType = QStringLiteral("DataBaseType");
 const QString kMenu = QStringLiteral("ExternalMenu");
 const QString kYz = QStringLiteral("UseYz");
+const QString kPostgreSQLType = QStringLiteral("PostgreSQL");
+const QString kWorkstation = QStringLiteral("Workstation");
 
 platform::ProfileFile configFile() {
     return platform::ProfileFile(platform::Paths::configFile());
@@ -43,6 +47,9 @@ ServerSettings Config::load() {
     settings.serverName = file.read(kLogIn, QStringLiteral("ServerName"));
     settings.externalMenu = file.read(kMenu, QStringLiteral("UseExternalMenu")) == u"1";
     settings.useYz = file.read(kYz, QStringLiteral("Yz")) == u"yes";
+    settings.type = file.read(kType, QStringLiteral("DataType")) == kPostgreSQLType ? ServerType::PostgreSQL
+                                                                                     : ServerType::SqlServer;
+    settings.startOnServer = file.read(kWorkstation, QStringLiteral("StartOnServer")) == u"1";
     return settings;
 }
 
@@ -54,11 +61,14 @@ void Config::save(const ServerSettings& settings) {
         {kLogIn, QStringLiteral("UserName"), settings.userName},
         {kLogIn, QStringLiteral("PassWord"), encodePassword(settings.password)},
         {kLogIn, QStringLiteral("ServerName"), settings.serverName},
-        {kType, QStringLiteral("DataType"), QStringLiteral("SQL")},
+        {kType, QStringLiteral("DataType"),
+         settings.type == ServerType::PostgreSQL ? kPostgreSQLType : QStringLiteral("SQL")},
         {kMenu, QStringLiteral("UseExternalMenu"),
          settings.externalMenu ? QStringLiteral("1") : QStringLiteral("0")},
         {kYz, QStringLiteral("hsz"), yz},
         {kYz, QStringLiteral("Yz"), yz},
+        {kWorkstation, QStringLiteral("StartOnServer"),
+         settings.startOnServer ? QStringLiteral("1") : QStringLiteral("0")},
     };
     // Every text is checked before the first write, so that a value the file cannot hold
     // leaves the file as it was instead of half rewritten.
@@ -67,6 +77,8 @@ void Config::save(const ServerSettings& settings) {
         if (!platform::ProfileFile::canStore(value) || value.contains(u'\n') || value.contains(u'\r'))
             throw platform::Error(
                 QStringLiteral("无法在 %2 中保存 %1：含有换行或 GBK 不能表示的字符").arg(key, file.path()));
+    // A fresh account has no configuration folder yet.
+    QDir().mkpath(QFileInfo(file.path()).absolutePath());
     for (const auto& [section, key, value] : entries) file.write(section, key, value);
 }
 

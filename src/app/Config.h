@@ -4,8 +4,11 @@
 
 namespace app {
 
-// The SQL Server settings kept in the configuration file, as the connection settings
-// dialog shows and stores them.
+// The kinds of shared server a workstation can use, as the settings dialog offers them.
+enum class ServerType { SqlServer, PostgreSQL };
+
+// The server settings kept in the configuration file, as the connection settings dialog
+// shows and stores them.
 struct ServerSettings {
     QString alias;  // name of the ODBC data source (the database name)
     QString database;
@@ -14,6 +17,8 @@ struct ServerSettings {
     QString serverName;
     bool externalMenu = false;
     bool useYz = false;
+    ServerType type = ServerType::SqlServer;  // DataBaseType/DataType: "SQL" or "PostgreSQL"
+    bool startOnServer = false;               // Workstation/StartOnServer: "1" starts on this server
 };
 
 // The configuration file (Paths::configFile()), read and written key by key. A missing
@@ -24,8 +29,9 @@ public:
     static inline const QString noPassword = QStringLiteral("Soft");
 
     static ServerSettings load();
-    // Writes every key in a fixed order; throws platform::Error ("Unable to write to
-    // <file>") when the file's folder is missing, and then nothing has been stored.
+    // Writes every key in a fixed order, making the file's folder first when it is missing;
+    // throws platform::Error ("Unable to write to <file>") when the file cannot be written,
+    // and then nothing has been stored.
     static void save(const ServerSettings& settings);
 
     // The stored form of a password: "Soft" for none, else Base64 of its GBK bytes, on one

@@ -3,6 +3,7 @@
 #include <QDir>
 
 #include "db/Connection.h"
+#include "db/Quote.h"
 #include "platform/OdbcRegistry.h"
 #include "platform/Paths.h"
 
@@ -43,14 +44,30 @@ QString accessConnectionString() {
 QString sqlServerConnectionString(const QString& password, const QString& login, const QString& database) {
     // The blanks after the separators and at the end belong to the form; the provider
     // ignores them.
-    return QStringLiteral("Provider=MSDASQL.1;Password=") + password + u';' +
-           QStringLiteral(" Persist Security Info=True;User ID=") + login + u';' +
-           QStringLiteral(" Data Source=") + database + QStringLiteral(";Initial Catalog=") + database + u' ';
+    // Values holding ';' or braces are braced, so that a password with ";" stays whole.
+    return QStringLiteral("Provider=MSDASQL.1;Password=") + db::odbcValue(password) + u';' +
+           QStringLiteral(" Persist Security Info=True;User ID=") + db::odbcValue(login) + u';' +
+           QStringLiteral(" Data Source=") + db::odbcValue(database) + QStringLiteral(";Initial Catalog=") +
+           db::odbcValue(database) + u' ';
+}
+
+QString serverDriver(ServerType type) {
+    if (type == ServerType::PostgreSQL) return QStringLiteral("PostgreSQL Unicode");
+    const QString chosen = qEnvironmentVariable("MZCF_SQLSERVER_DRIVER");
+    return chosen.isEmpty() ? QStringLiteral("FreeTDS") : chosen;
+}
+
+QString startServerConnectionString() {
+    const ServerSettings settings = Config::load();
+    const QString database = settings.database.trimmed();
+    if (!settings.startOnServer || database.isEmpty()) return {};
+    return sqlServerConnectionString(settings.password.trimmed(), settings.userName.trimmed(), database);
 }
 
 void setUpSharedConnection() {
     createAccessDataSource();
-    db::Connection::shared().setConnectionString(accessConnectionString());
+    const QString server = startServerConnectionString();
+    db::Connection::shared().setConnectionString(server.isEmpty() ? accessConnectionString() : server);
 }
 
 }  // namespace app

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "app/Config.h"
+
 namespace app {
 
 // The name of the data source of the single-file database.
@@ -20,8 +22,19 @@ QString accessConnectionString();
 // The connection string of a SQL Server database through the data source named after it.
 QString sqlServerConnectionString(const QString& password, const QString& login, const QString& database);
 
-// The start-up set-up of the shared connection: refreshes the data source and points the
-// connection at it. The connection opens on its first statement.
+// The ODBC driver a server's data source names: the name the driver is registered under in
+// the system's driver list ("FreeTDS" for SQL Server, "PostgreSQL Unicode"), so that no
+// library path or machine architecture is assumed; $MZCF_SQLSERVER_DRIVER names another
+// driver for SQL Server.
+QString serverDriver(ServerType type);
+
+// The connection string of the server this workstation's configuration starts on; empty
+// when it starts on the single-file database (no "start on this server" in the file).
+QString startServerConnectionString();
+
+// The start-up set-up of the shared connection: refreshes the data source of the
+// single-file database, and points the connection at the server the configuration names
+// for the start, else at that data source. The connection opens on its first statement.
 void setUpSharedConnection();
 
 }  // namespace app

@@ -1,5 +1,6 @@
 #include "app/TForm_SJKLJPZ.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QFormLayout>
@@ -31,21 +32,17 @@ namespace {
 const QString kFailed01 = QStringLiteral("增加ODBC数据源失败 代码01！");
 const QString kFailed02 = QStringLiteral("增加ODBC数据源失败 代码02！");
 const QString kFailed03 = QStringLiteral("增加ODBC数据源失败  代码03！");
-const QString kFailed04 = QStringLiteral("增加ODBC数据源失败  代码04！");
 
 bool isFreeTds(const QString& driver) {
-    return driver.contains(u"tdsodbc", Qt::CaseInsensitive);
+    return driver.contains(u"tds", Qt::CaseInsensitive);
 }
+
+const QStringList kServerTypes = {QStringLiteral("SQL Server"), QStringLiteral("PostgreSQL")};
 
 }  // namespace
 
 TForm_SJKLJPZ::TForm_SJKLJPZ(QWidget* parent) : QDialog(parent) {
     FormCreate();
-}
-
-QString TForm_SJKLJPZ::sqlServerDriver() {
-    const QString chosen = qEnvironmentVariable("MZCF_SQLSERVER_DRIVER");
-    return chosen.isEmpty() ? QStringLiteral("/usr/lib/x86_64-linux-gnu/odbc/libtdsodbc.so") : chosen;
 }
 
 void TForm_SJKLJPZ::FormCreate() {
@@ -54,7 +51,8 @@ void TForm_SJKLJPZ::FormCreate() {
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint |
                    Qt::WindowTitleHint);
     createControls();
-    setFixedSize(281, 289);
+    // Taller than the dialog without the server type and the start box.
+    setFixedSize(281, 345);
     if (parentWidget()) move(parentWidget()->geometry().center() - rect().center());
 }
 
@@ -80,6 +78,10 @@ void TForm_SJKLJPZ::createControls() {
         form->setRowVisible(e, visible);
         return e;
     };
+    ComboBox1 = new QComboBox(panel);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1->addItems(kServerTypes);
+    form->addRow(QStringLiteral("数据库类型"), ComboBox1);
     Edit1 = edit("Edit1", QStringLiteral("数据库名"));
     Edit2 = edit("Edit2", QStringLiteral("登录ID"));
     Edit3 = ui::passwordEdit(panel, QStringLiteral("Edit3"));
@@ -100,6 +102,10 @@ void TForm_SJKLJPZ::createControls() {
         combo("ComboBox2", QStringLiteral("是否使用外接菜单"), {QStringLiteral("是"), QStringLiteral("否")});
     ComboBox3 =
         combo("ComboBox3", QStringLiteral("是否使用医嘱"), {QStringLiteral("否"), QStringLiteral("是")});
+    CheckBox1 = new QCheckBox(QStringLiteral("启动时连接此数据库"), panel);
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    CheckBox1->setToolTip(QStringLiteral("选中后，本工作站每次启动都连接此服务器上的数据库，而不是本机的数据库文件"));
+    form->addRow(QString(), CheckBox1);
     layout->addWidget(panel, 1);
     auto* status = new QStatusBar(this);
     status->setSizeGripEnabled(false);
@@ -131,6 +137,12 @@ void TForm_SJKLJPZ::FormShow() {
     Edit4->setText(settings.serverName);
     ComboBox2->setCurrentText(settings.externalMenu ? QStringLiteral("是") : QStringLiteral("否"));
     ComboBox3->setCurrentText(settings.useYz ? QStringLiteral("是") : QStringLiteral("否"));
+    ComboBox1->setCurrentIndex(settings.type == app::ServerType::PostgreSQL ? 1 : 0);
+    CheckBox1->setChecked(settings.startOnServer);
+}
+
+app::ServerType TForm_SJKLJPZ::serverType() const {
+    return ComboBox1->currentIndex() == 1 ? app::ServerType::PostgreSQL : app::ServerType::SqlServer;
 }
 
 void TForm_SJKLJPZ::Edit4DblClick() {
@@ -139,17 +151,19 @@ void TForm_SJKLJPZ::Edit4DblClick() {
 
 // Writes the data source named after the database: the list entry, then its values in
 // the order a workstation's ODBC tools show them. FreeTDS also needs its character set
-// and protocol version; a "host,port" server name gives the port separately.
+// and protocol version; a "host,port" server name gives the port separately. A failure
+// while writing the values is code 03, as any failure after the list entry.
 bool TForm_SJKLJPZ::registerDataSource(const QString& database, const QString& description,
                                        const QString& login, const QString& server) {
     try {
+        const bool postgres = serverType() == app::ServerType::PostgreSQL;
         platform::OdbcRegistry::setValue(QStringLiteral("ODBC Data Sources"), database,
-                                         QStringLiteral("SQL Server"));
+                                         postgres ? app::serverDriver(serverType()) : QStringLiteral("SQL Server"));
     } catch (const platform::Error&) {
         ui::showInfo(kFailed01);
         return false;
     }
-    const QString driver = sqlServerDriver();
+    const QString driver = app::serverDriver(serverType());
     const QString host = server.section(u',', 0, 0).trimmed();
     const QString port = server.section(u',', 1, 1).trimmed();
     platform::OdbcRegistry::Pairs pairs = {{QStringLiteral("Database"), database},
@@ -162,14 +176,16 @@ bool TForm_SJKLJPZ::registerDataSource(const QString& database, const QString& d
         pairs.append({QStringLiteral("ClientCharset"), QStringLiteral("UTF-8")});
         pairs.append({QStringLiteral("TDS_Version"), QStringLiteral("7.4")});
     } else {
-        // Another driver (the tests use PostgreSQL's) reads the host under its own key.
+        // PostgreSQL's driver reads the host under its own key, and writes a log file of
+        // every connection unless told not to.
         pairs.append({QStringLiteral("Servername"), host});
         pairs.append({QStringLiteral("CommLog"), QStringLiteral("0")});
+        pairs.append({QStringLiteral("Debug"), QStringLiteral("0")});
     }
     try {
         platform::OdbcRegistry::writeDataSource(database, pairs);
     } catch (const platform::Error&) {
-        ui::showInfo(kFailed04);
+        ui::showInfo(kFailed03);
         return false;
     }
     return true;
@@ -217,5 +233,7 @@ void TForm_SJKLJPZ::AdvTb3Click() {
     settings.serverName = Edit4->text();
     settings.externalMenu = ComboBox2->currentText() == u"是";
     settings.useYz = ComboBox3->currentText() == u"是";
+    settings.type = serverType();
+    settings.startOnServer = CheckBox1->isChecked();
     app::Config::save(settings);
 }

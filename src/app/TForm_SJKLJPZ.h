@@ -2,6 +2,9 @@
 
 #include <QDialog>
 
+#include "app/Config.h"
+
+class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QToolBar;
@@ -16,14 +19,11 @@ class TForm_SJKLJPZ : public QDialog {
 public:
     explicit TForm_SJKLJPZ(QWidget* parent = nullptr);
 
-    // The SQL Server ODBC driver of this platform: FreeTDS, or the driver named by
-    // $MZCF_SQLSERVER_DRIVER.
-    static QString sqlServerDriver();
-
     QToolBar* AdvToolBar1 = nullptr;
     QToolButton* AdvTb1 = nullptr;  // "确定"
     QToolButton* AdvTb2 = nullptr;  // "退出"
     QToolButton* AdvTb3 = nullptr;  // "写Ini文件", hidden
+    QComboBox* ComboBox1 = nullptr; // "数据库类型": SQL Server or PostgreSQL
     QLineEdit* Edit1 = nullptr;     // database name, also the data source's name
     QLineEdit* Edit2 = nullptr;     // login
     QLineEdit* Edit3 = nullptr;     // password
@@ -31,6 +31,7 @@ public:
     QLineEdit* Edit5 = nullptr;     // description, hidden
     QComboBox* ComboBox2 = nullptr; // "是否使用外接菜单", hidden
     QComboBox* ComboBox3 = nullptr; // "是否使用医嘱", hidden
+    QCheckBox* CheckBox1 = nullptr; // "启动时连接此数据库": this workstation starts on the server
 
     void FormCreate();
     void FormShow();
@@ -45,6 +46,7 @@ protected:
 
 private:
     void createControls();
+    app::ServerType serverType() const;
     bool registerDataSource(const QString& database, const QString& description, const QString& login,
                             const QString& server);
     bool m_shown = false;

@@ -6,6 +6,7 @@
 #include <QSqlQuery>
 
 #include "db/Error.h"
+#include "db/Quote.h"
 #include "platform/OdbcRegistry.h"
 
 namespace db {
@@ -14,13 +15,46 @@ namespace {
 
 using Pairs = QList<QPair<QString, QString>>;
 
-// Splits "Key=Value;Key=Value" into trimmed pairs, keys as written.
+// Splits "Key=Value;Key=Value" into trimmed pairs, keys as written. A value in braces
+// ("PWD={a;b}}c}") is taken whole, as ODBC writes values holding ';' or braces: the braces
+// go and "}}" inside is one "}".
 Pairs parsePairs(const QString& text) {
     Pairs pairs;
-    for (const QString& part : text.split(u';', Qt::SkipEmptyParts)) {
-        const qsizetype eq = part.indexOf(u'=');
-        if (eq < 0) continue;
-        pairs.append({part.left(eq).trimmed(), part.mid(eq + 1).trimmed()});
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n) {
+        const qsizetype eq = text.indexOf(u'=', i);
+        const qsizetype semicolon = text.indexOf(u';', i);
+        if (eq < 0 || (semicolon >= 0 && semicolon < eq)) {
+            if (semicolon < 0) break;
+            i = semicolon + 1;  // a part without a value
+            continue;
+        }
+        const QString key = text.mid(i, eq - i).trimmed();
+        qsizetype at = eq + 1;
+        while (at < n && text[at] == u' ') ++at;
+        QString value;
+        if (at < n && text[at] == u'{') {
+            for (++at; at < n; ++at) {
+                if (text[at] == u'}') {
+                    if (at + 1 < n && text[at + 1] == u'}') {
+                        value += u'}';
+                        ++at;
+                        continue;
+                    }
+                    ++at;
+                    break;
+                }
+                value += text[at];
+            }
+            const qsizetype end = text.indexOf(u';', at);
+            i = end < 0 ? n : end + 1;
+        } else {
+            const qsizetype end = text.indexOf(u';', eq);
+            value = text.mid(eq + 1, (end < 0 ? n : end) - eq - 1).trimmed();
+            i = end < 0 ? n : end + 1;
+        }
+        pairs.append({key, value});
     }
     return pairs;
 }
@@ -35,14 +69,6 @@ QString valueOf(const Pairs& pairs, std::initializer_list<const char*> keys) {
 bool isSqliteDriver(const QString& driver) {
     return driver.compare(u"SQLite3", Qt::CaseInsensitive) == 0 ||
            driver.contains(u"sqlite3odbc", Qt::CaseInsensitive);
-}
-
-// ODBC attribute values holding ';' or braces must be wrapped in braces.
-QString odbcValue(const QString& value) {
-    if (!value.contains(u';') && !value.contains(u'{') && !value.contains(u'}')) return value;
-    QString escaped = value;
-    escaped.replace(u"}"_qs, u"}}"_qs);
-    return u'{' + escaped + u'}';
 }
 
 Backend backendOf(const QSqlDatabase& db) {
@@ -148,8 +174,10 @@ void Connection::openTarget(const Target& target) {
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
     } else {
         db.setDatabaseName(target.odbcConnect);
-        db.setUserName(target.user);
-        db.setPassword(target.password);
+        // Qt's ODBC driver joins "DSN=...;UID=...;PWD=..." itself: values that hold ';' or
+        // braces go in braced, as ODBC reads them.
+        db.setUserName(odbcValue(target.user));
+        db.setPassword(odbcValue(target.password));
         db.setConnectOptions(QStringLiteral("SQL_ATTR_ODBC_VERSION=SQL_OV_ODBC3"));
     }
     if (!db.open()) throw Error(QStringLiteral("无法连接数据库：%1").arg(db.lastError().text().trimmed()));

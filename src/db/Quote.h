@@ -15,4 +15,9 @@ QString quote(const QString& text);
 // The LIKE wildcards % * _ in the text keep their meaning.
 QString quoteFilter(const QString& text);
 
+// An attribute value of an ODBC connection string: as it stands, or in braces (a closing brace
+// inside doubled) when it holds ';', '{' or '}' or starts or ends with a blank, which would
+// otherwise end, change or lose part of it. A password holding ";" reaches the driver whole.
+QString odbcValue(const QString& value);
+
 }  // namespace db

@@ -91,7 +91,8 @@ TEST(Config, SaveWritesEveryKeyInOrderAndLoadReadsThemBack) {
                   "\r\nUserName=doctor\r\nPassWord=w8XV7w==\r\nServerName=srv\\SQL\r\n"
                   "[DataBaseType]\r\nDataType=SQL\r\n"
                   "[ExternalMenu]\r\nUseExternalMenu=1\r\n"
-                  "[UseYz]\r\nhsz=no\r\nYz=no\r\n");
+                  "[UseYz]\r\nhsz=no\r\nYz=no\r\n"
+                  "[Workstation]\r\nStartOnServer=0\r\n");
 
     const ServerSettings loaded = Config::load();
     EXPECT_EQ(loaded.alias, "门诊库");
@@ -111,6 +112,26 @@ TEST(Config, SaveWritesEveryKeyInOrderAndLoadReadsThemBack) {
     EXPECT_EQ(Config::value("UseYz", "Yz"), "yes");
     EXPECT_EQ(Config::value("UseYz", "hsz"), "yes");
     EXPECT_EQ(Config::load().password, "");
+}
+
+// A workstation on a PostgreSQL server that starts on it; the described keys keep their values.
+TEST(Config, TheServerTypeAndTheStartOnTheServerAreKept) {
+    ScratchEnvironment env;
+    EXPECT_EQ(Config::load().type, app::ServerType::SqlServer);
+    EXPECT_FALSE(Config::load().startOnServer);
+    ServerSettings settings;
+    settings.database = "mzcf";
+    settings.type = app::ServerType::PostgreSQL;
+    settings.startOnServer = true;
+    Config::save(settings);
+    EXPECT_EQ(Config::value("DataBaseType", "DataType"), "PostgreSQL");
+    EXPECT_EQ(Config::load().type, app::ServerType::PostgreSQL);
+    EXPECT_TRUE(Config::load().startOnServer);
+    settings.type = app::ServerType::SqlServer;
+    settings.startOnServer = false;
+    Config::save(settings);
+    EXPECT_EQ(Config::value("DataBaseType", "DataType"), "SQL");
+    EXPECT_FALSE(Config::load().startOnServer);
 }
 
 TEST(Config, FlagsAreSetOnlyByTheirExactWords) {
@@ -141,8 +162,20 @@ TEST(Config, EmptyUserNameStaysEmpty) {
     EXPECT_EQ(Config::load().userName, "");
 }
 
-TEST(Config, SaveWithoutTheConfigurationFolderThrowsAndStoresNothing) {
+TEST(Config, SaveMakesAMissingConfigurationFolder) {
     ScratchEnvironment env;
+    ServerSettings settings;
+    settings.database = "mz";
+    Config::save(settings);
+    EXPECT_EQ(Config::load().database, "mz");
+}
+
+TEST(Config, SaveWhereTheFolderCannotBeMadeThrowsAndStoresNothing) {
+    ScratchEnvironment env;
+    QFile blocker(QFileInfo(platform::Paths::configFile()).absolutePath());  // a file in the folder's place
+    QDir().mkpath(QFileInfo(blocker.fileName()).absolutePath());
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
     ServerSettings settings;
     settings.database = "mz";
     try {

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -42,7 +43,7 @@ protected:
         if (!dsn.isEmpty()) pgPort = platform::OdbcRegistry::value(dsn, u"Port"_qs);
         scratch = std::make_unique<platform_test::ScratchEnvironment>();
         QDir(scratch->rootFolder()).mkpath(u"MZCFData"_qs);
-        scratch->setVariable("MZCF_SQLSERVER_DRIVER", "/usr/lib/x86_64-linux-gnu/odbc/psqlodbcw.so");
+        scratch->setVariable("MZCF_SQLSERVER_DRIVER", "PostgreSQL Unicode");
         db::Connection::shared().setConnectionString(u"Driver=SQLite3;Database=/nonexistent.db"_qs);
     }
     void TearDown() override { db::Connection::shared().setConnectionString({}); }
@@ -119,15 +120,31 @@ TEST_F(SettingsDialogTest, AFailedTestKeepsTheDialogAndTheSwitchedConnectionButS
     EXPECT_EQ(configText(), QString());
 }
 
+// A file where the configuration folder should be: the folder cannot be made.
 TEST_F(SettingsDialogTest, AConfigurationThatCannotBeWrittenIsReportedAfterTheSuccess) {
     if (pgPort.isEmpty()) GTEST_SKIP() << "MZCF_TEST_PG_DSN is not set";
     QDir(scratch->rootFolder() + u"/MZCFData"_qs).removeRecursively();
+    QFile blocker(scratch->rootFolder() + u"/MZCFData"_qs);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
     Messages messages;
     TForm_SJKLJPZ dialog;
     fill(dialog, u"mzcf_test"_qs, u"127.0.0.1,"_qs + pgPort);
     dialog.AdvTb1->click();
     EXPECT_EQ(messages.texts, (QStringList{u"已成功创建新的ODBC数据源！"_qs, u"增加ODBC数据源失败  代码03！"_qs}));
     EXPECT_TRUE(dialog.isVisible());
+}
+
+// On a fresh account nothing has made the configuration folder yet: saving makes it.
+TEST_F(SettingsDialogTest, AFreshAccountSavesTheConfiguration) {
+    if (pgPort.isEmpty()) GTEST_SKIP() << "MZCF_TEST_PG_DSN is not set";
+    QDir(scratch->rootFolder()).removeRecursively();
+    Messages messages;
+    TForm_SJKLJPZ dialog;
+    fill(dialog, u"mzcf_test"_qs, u"127.0.0.1,"_qs + pgPort);
+    dialog.AdvTb1->click();
+    EXPECT_EQ(messages.texts, QStringList{u"已成功创建新的ODBC数据源！"_qs});
+    EXPECT_EQ(app::Config::value(u"DataBaseLogIn"_qs, u"DataBase"_qs), u" mzcf_test "_qs);
 }
 
 TEST_F(SettingsDialogTest, LeavingWritesNothingAndKeepsTheConnection) {

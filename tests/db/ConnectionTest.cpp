@@ -32,7 +32,7 @@ TEST(Connection, AMissingDatabaseFileIsReportedAndNotCreated) {
 TEST(Connection, AServerThatCannotBeReachedGivesAClearErrorAndTheConnectionCanBePointedElsewhere) {
     db::Connection connection(u"unreachable"_qs);
     connection.setConnectionString(
-        u"Driver=/usr/lib/x86_64-linux-gnu/odbc/psqlodbcw.so;Servername=127.0.0.1;Port=1;Database=none"_qs);
+        u"Driver=PostgreSQL Unicode;Servername=127.0.0.1;Port=1;Database=none"_qs);
     EXPECT_TRUE(errorOf(connection).startsWith(u"无法连接数据库"_qs));
     EXPECT_FALSE(connection.isOpen());
 

@@ -367,7 +367,6 @@ const QString kWrongLogin = u"info: 输入不正确,请重新输入！"_qs;
 const QString kWrongPassword = u"info: 密码不正确,请重新输入！"_qs;
 const QString kSaved = u"info: 保存成功!"_qs;
 const QString kFailed01 = u"info: 增加ODBC数据源失败 代码01！"_qs;
-const QString kFailed04 = u"info: 增加ODBC数据源失败  代码04！"_qs;
 const QString kFailed03 = u"info: 增加ODBC数据源失败  代码03！"_qs;
 const QString kCreated = u"info: 已成功创建新的ODBC数据源！"_qs;
 const QList<Backend> kBoth = {Backend::SQLite, Backend::PostgreSQL};
@@ -482,7 +481,7 @@ const QList<BadInput>& cases() {
         {"SettingsLoginOutsideGbk", "TForm_SJKLJPZ", "Edit2", u"𠀀"_qs, {kCreated, kFailed03}, 0, kNothing},
         {"SettingsPasswordEmoji", "TForm_SJKLJPZ", "Edit3", u"pw😀"_qs, {kCreated, kFailed03}, 0, kNothing},
         {"SettingsDatabaseLong", "TForm_SJKLJPZ", "Edit1", kLong, {kFailed01}, 0, kNothing},
-        {"SettingsServerLong", "TForm_SJKLJPZ", "Edit4", kLong, {kFailed04}, 0, kNothing},
+        {"SettingsServerLong", "TForm_SJKLJPZ", "Edit4", kLong, {kFailed03}, 0, kNothing},
         {"SettingsEmptyEverything", "TForm_SJKLJPZ", "everything", {}, {u"info: 请输入数据库名"_qs}, 0, kNothing},
         {"SettingsDatabaseEmoji", "TForm_SJKLJPZ", "Edit1", u"😀"_qs, {kFailed03}, 0, kNothing},
     };

@@ -47,7 +47,9 @@ public:
         static const QTemporaryDir folder;
         static const bool filled = [] {
             writeAll(folder.path() + QStringLiteral("/odbcinst.ini"),
-                     "[SQLite3]\nDescription=SQLite3 ODBC Driver\nDriver=libsqlite3odbc.so\n");
+                     "[SQLite3]\nDescription=SQLite3 ODBC Driver\nDriver=libsqlite3odbc.so\n"
+                     "[PostgreSQL Unicode]\nDriver=psqlodbcw.so\nCommLog=0\nDebug=0\n"
+                     "[FreeTDS]\nDriver=libtdsodbc.so\n");
             writeAll(folder.path() + QStringLiteral("/odbc.ini"), "");
             return true;
         }();

@@ -13,6 +13,7 @@
 
 #include "DatabaseInitializer.h"
 #include "db/Error.h"
+#include "db/Quote.h"
 #include "platform/Paths.h"
 
 namespace {
@@ -109,16 +110,6 @@ QString findSchemaDir(const QString& given) {
     return besideProgram;
 }
 
-// A value of an ODBC connection string, in braces when it holds characters that would
-// otherwise end or change it.
-QString odbcValue(const QString& value) {
-    if (!value.contains(u';') && !value.contains(u'{') && !value.contains(u'}') && value.trimmed() == value)
-        return value;
-    QString escaped = value;
-    escaped.replace(u'}', QStringLiteral("}}"));
-    return u'{' + escaped + u'}';
-}
-
 void removeSqliteFiles(const QString& file) {
     for (const QString& suffix :
          {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
@@ -176,9 +167,9 @@ int createInDataSource(QSqlDatabase& database, const Options& options, const QSt
     // Qt's ODBC driver builds the connection string itself ("DSN=" name ";UID=" user
     // ";PWD=" password), so each part goes in on its own, braced where it needs to be.
     database.setConnectOptions(QStringLiteral("SQL_ATTR_ODBC_VERSION=SQL_OV_ODBC3"));
-    database.setDatabaseName(odbcValue(options.dsn));
-    database.setUserName(odbcValue(options.user));
-    database.setPassword(odbcValue(options.password));
+    database.setDatabaseName(db::odbcValue(options.dsn));
+    database.setUserName(db::odbcValue(options.user));
+    database.setPassword(db::odbcValue(options.password));
     if (!database.open()) {
         printErr(QStringLiteral("无法连接数据源 %1：%2").arg(options.dsn, database.lastError().text()));
         return kFailed;
