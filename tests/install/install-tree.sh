@@ -57,9 +57,14 @@ zcat "$USR/share/doc/mzcf/changelog.gz" | head -n 1 | grep -q "^mzcf (" || fail 
 
 # The installed tools, started with nothing of the build around them.
 mkdir "$MZCF_TEMP/home" "$MZCF_TEMP/root" "$MZCF_TEMP/out"
+# The sanitizer settings pass through, for a build made with MZCF_SANITIZE.
 run_installed() {
+    local sanitizer=()
+    for name in ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS; do
+        [ -n "${!name:-}" ] && sanitizer+=("$name=${!name}")
+    done
     env -i PATH=/usr/bin:/bin HOME="$MZCF_TEMP/home" MZCF_ROOT="$MZCF_TEMP/root" \
-        QT_QPA_PLATFORM=offscreen LANG=C.UTF-8 "$@"
+        QT_QPA_PLATFORM=offscreen LANG=C.UTF-8 "${sanitizer[@]}" "$@"
 }
 database="$MZCF_TEMP/out/MZCFData.db"
 run_installed "$USR/bin/mzcf-initdb" --demo "$database" || fail "the installed mzcf-initdb --demo failed"
