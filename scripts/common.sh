@@ -5,7 +5,7 @@ MZCF_PACKAGES_BUILD="build-essential cmake ninja-build pkg-config qt6-base-dev q
 libqt6sql6-sqlite libqt6sql6-odbc unixodbc unixodbc-dev libsqlite3-dev libsqliteodbc odbc-postgresql tdsodbc \
 fonts-arphic-uming fonts-wqy-microhei adwaita-icon-theme"
 MZCF_PACKAGES_TEST="libgtest-dev libbenchmark-dev postgresql-15 postgresql-common poppler-utils gnumeric \
-clang-14 libclang-rt-14-dev"
+clang-14 libclang-rt-14-dev dpkg-dev lintian desktop-file-utils appstream file"
 
 mzcf_install_missing() {
     local missing=()

@@ -17,6 +17,8 @@ int main(int argc, char** argv) {
     if (!screenshotFolder.isNull()) app::Screenshots::prepareProcess();
 
     QApplication application(argc, argv);
+    // Lets the desktop match the windows to the menu entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.mzcf.mzcf"));
     ui::setUpApplication(application);
 
     if (!screenshotFolder.isNull()) {

@@ -99,11 +99,14 @@ int parseArguments(const QStringList& arguments, Options* options) {
 
 // The folder of the scripts: the one given, else the program's (share/mzcf/schema once
 // installed, "schema" beside it in a build tree), else the source tree's, for a program run
-// from a build tree whose copy is missing.
+// from a build tree whose copy is missing. An installed program never reads the source
+// tree it was built from: an incomplete installation fails instead of working by chance on
+// the build machine.
 QString findSchemaDir(const QString& given) {
     if (!given.isEmpty()) return QFileInfo(given).absoluteFilePath();
     const QString besideProgram = platform::Paths::schemaFolder();
-    if (QFileInfo::exists(besideProgram + QStringLiteral("/sqlite.sql"))) return besideProgram;
+    if (platform::Paths::isInstalled() || QFileInfo::exists(besideProgram + QStringLiteral("/sqlite.sql")))
+        return besideProgram;
     const QString sourceTree =
         QFileInfo(QStringLiteral(__FILE__)).absoluteDir().absoluteFilePath(QStringLiteral("../../schema"));
     if (QFileInfo::exists(sourceTree + QStringLiteral("/sqlite.sql"))) return QDir::cleanPath(sourceTree);
