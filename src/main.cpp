@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/FirstRunWindow.h"
 #include "app/Screenshots.h"
 #include "app/TForm_LongIn.h"
 #include "app/Windows.h"
@@ -30,6 +31,11 @@ int main(int argc, char** argv) {
     }
 
     app::setTemplateStoreOffered(QApplication::arguments().contains(QStringLiteral("--template-store")));
+    // A workstation with no database yet opens a clinic, the demonstration or a server first.
+    if (app::FirstRunWindow::needed()) {
+        app::FirstRunWindow firstRun;
+        if (firstRun.exec() != QDialog::Accepted) return 0;
+    }
     const std::unique_ptr<TForm_LongIn> login = std::make_unique<TForm_LongIn>();
     login->show();
 

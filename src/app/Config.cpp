@@ -48,7 +48,7 @@ ServerSettings Config::load() {
     settings.externalMenu = file.read(kMenu, QStringLiteral("UseExternalMenu")) == u"1";
     settings.useYz = file.read(kYz, QStringLiteral("Yz")) == u"yes";
     settings.type = file.read(kType, QStringLiteral("DataType")) == kPostgreSQLType ? ServerType::PostgreSQL
-                                                                                     : ServerType::SqlServer;
+                                                                                    : ServerType::SqlServer;
     settings.startOnServer = file.read(kWorkstation, QStringLiteral("StartOnServer")) == u"1";
     return settings;
 }

@@ -12,7 +12,9 @@
 #include <QScreen>
 #include <QWindow>
 
+#include "app/Config.h"
 #include "app/ConnectionSetup.h"
+#include "db/Error.h"
 #include "ui/Application.h"
 #include "ui/Artwork.h"
 #include "ui/ArtworkView.h"
@@ -250,7 +252,16 @@ void TForm_LongIn::FormCreate() {
 void TForm_LongIn::FormShow() {
     ComboBox1->setEditable(false);
     ComboBox1->setFocus();
-    fillDepartments();
+    try {
+        fillDepartments();
+    } catch (const db::Error& error) {
+        // A workstation that starts on its server says which server and where to change it.
+        if (app::startServerConnectionString().isEmpty()) throw;
+        throw db::Error(QStringLiteral("无法连接本工作站启动时使用的数据库服务器（数据源 %1）。\n"
+                                       "请检查网络和服务器；如需更改，请双击登录窗口右下角的版本号，"
+                                       "在“数据库连接配置”中修改设置。\n\n%2")
+                            .arg(app::Config::load().database.trimmed(), error.message()));
+    }
 }
 
 void TForm_LongIn::ComboBox1Change() {

@@ -100,8 +100,17 @@ void TForm_LongIn::openMainWindow() {
     QApplication::quit();
 }
 
+// After a switch the lists come from the database switched to: the departments of the file
+// left behind may not exist there.
 void TForm_LongIn::Label1DblClick() {
-    app::openConnectionSettings(this);
+    if (!app::openConnectionSettings(this)) return;
+    {
+        const QSignalBlocker blocker(ComboBox1);
+        ComboBox1->clear();
+    }
+    ComboBox2->clear();
+    ComboBox2->clearEditText();
+    fillDepartments();
 }
 
 void TForm_LongIn::Image1Click() {

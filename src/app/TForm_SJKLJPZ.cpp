@@ -104,7 +104,8 @@ void TForm_SJKLJPZ::createControls() {
         combo("ComboBox3", QStringLiteral("是否使用医嘱"), {QStringLiteral("否"), QStringLiteral("是")});
     CheckBox1 = new QCheckBox(QStringLiteral("启动时连接此数据库"), panel);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    CheckBox1->setToolTip(QStringLiteral("选中后，本工作站每次启动都连接此服务器上的数据库，而不是本机的数据库文件"));
+    CheckBox1->setToolTip(
+        QStringLiteral("选中后，本工作站每次启动都连接此服务器上的数据库，而不是本机的数据库文件"));
     form->addRow(QString(), CheckBox1);
     layout->addWidget(panel, 1);
     auto* status = new QStatusBar(this);
@@ -157,8 +158,9 @@ bool TForm_SJKLJPZ::registerDataSource(const QString& database, const QString& d
                                        const QString& login, const QString& server) {
     try {
         const bool postgres = serverType() == app::ServerType::PostgreSQL;
-        platform::OdbcRegistry::setValue(QStringLiteral("ODBC Data Sources"), database,
-                                         postgres ? app::serverDriver(serverType()) : QStringLiteral("SQL Server"));
+        platform::OdbcRegistry::setValue(
+            QStringLiteral("ODBC Data Sources"), database,
+            postgres ? app::serverDriver(serverType()) : QStringLiteral("SQL Server"));
     } catch (const platform::Error&) {
         ui::showInfo(kFailed01);
         return false;

@@ -20,18 +20,18 @@ public:
     explicit TForm_SJKLJPZ(QWidget* parent = nullptr);
 
     QToolBar* AdvToolBar1 = nullptr;
-    QToolButton* AdvTb1 = nullptr;  // "确定"
-    QToolButton* AdvTb2 = nullptr;  // "退出"
-    QToolButton* AdvTb3 = nullptr;  // "写Ini文件", hidden
-    QComboBox* ComboBox1 = nullptr; // "数据库类型": SQL Server or PostgreSQL
-    QLineEdit* Edit1 = nullptr;     // database name, also the data source's name
-    QLineEdit* Edit2 = nullptr;     // login
-    QLineEdit* Edit3 = nullptr;     // password
-    QLineEdit* Edit4 = nullptr;     // server; a double-click fills in this computer's name
-    QLineEdit* Edit5 = nullptr;     // description, hidden
-    QComboBox* ComboBox2 = nullptr; // "是否使用外接菜单", hidden
-    QComboBox* ComboBox3 = nullptr; // "是否使用医嘱", hidden
-    QCheckBox* CheckBox1 = nullptr; // "启动时连接此数据库": this workstation starts on the server
+    QToolButton* AdvTb1 = nullptr;   // "确定"
+    QToolButton* AdvTb2 = nullptr;   // "退出"
+    QToolButton* AdvTb3 = nullptr;   // "写Ini文件", hidden
+    QComboBox* ComboBox1 = nullptr;  // "数据库类型": SQL Server or PostgreSQL
+    QLineEdit* Edit1 = nullptr;      // database name, also the data source's name
+    QLineEdit* Edit2 = nullptr;      // login
+    QLineEdit* Edit3 = nullptr;      // password
+    QLineEdit* Edit4 = nullptr;      // server; a double-click fills in this computer's name
+    QLineEdit* Edit5 = nullptr;      // description, hidden
+    QComboBox* ComboBox2 = nullptr;  // "是否使用外接菜单", hidden
+    QComboBox* ComboBox3 = nullptr;  // "是否使用医嘱", hidden
+    QCheckBox* CheckBox1 = nullptr;  // "启动时连接此数据库": this workstation starts on the server
 
     void FormCreate();
     void FormShow();

@@ -3,8 +3,8 @@
 #include "app/TForm_About.h"
 #include "app/TForm_RegYYMC.h"
 #include "app/TForm_SJKLJPZ.h"
-#include "printing/TForm_UpdateFrx.h"
 #include "prescription/TForm_CFLR.h"
+#include "printing/TForm_UpdateFrx.h"
 #include "refdata/TForm_NewXtwh.h"
 #include "templates/TForm_CFMB.h"
 #include "ui/Modal.h"
@@ -25,9 +25,9 @@ void announce(const QString& className) {
 // Every window is created anew for each request, known by its global instance while it
 // is open, and shown modally: the opener waits until it closes.
 template <class Window>
-void openModal(Window*& instance, QWidget* parent, const QString& className) {
+int openModal(Window*& instance, QWidget* parent, const QString& className) {
     announce(className);
-    ui::openModal(instance, parent);
+    return ui::openModal(instance, parent);
 }
 
 }  // namespace
@@ -59,9 +59,13 @@ namespace {
 bool g_templateStoreOffered = false;
 }
 
-void setTemplateStoreOffered(bool offered) { g_templateStoreOffered = offered; }
+void setTemplateStoreOffered(bool offered) {
+    g_templateStoreOffered = offered;
+}
 
-bool templateStoreOffered() { return g_templateStoreOffered; }
+bool templateStoreOffered() {
+    return g_templateStoreOffered;
+}
 
 void openHospitalNameWindow(QWidget* parent) {
     openModal(Form_RegYYMC, parent, QStringLiteral("TForm_RegYYMC"));
@@ -71,8 +75,8 @@ void openAboutBox(QWidget* parent) {
     openModal(Form_About, parent, QStringLiteral("TForm_About"));
 }
 
-void openConnectionSettings(QWidget* parent) {
-    openModal(Form_SJKLJPZ, parent, QStringLiteral("TForm_SJKLJPZ"));
+bool openConnectionSettings(QWidget* parent) {
+    return openModal(Form_SJKLJPZ, parent, QStringLiteral("TForm_SJKLJPZ")) == QDialog::Accepted;
 }
 
 }  // namespace app

@@ -17,7 +17,7 @@ void openTemplateWindow(QWidget* parent);        // TForm_CFMB
 void openReportTemplateWindow(QWidget* parent);  // TForm_UpdateFrx
 void openHospitalNameWindow(QWidget* parent);    // TForm_RegYYMC
 void openAboutBox(QWidget* parent);              // TForm_About
-void openConnectionSettings(QWidget* parent);    // TForm_SJKLJPZ
+bool openConnectionSettings(QWidget* parent);    // TForm_SJKLJPZ; true when it switched the connection
 
 // Told the class name of each window asked for, before it is created (for tests, which
 // see here which opener a menu item or button reaches). An empty function removes it.

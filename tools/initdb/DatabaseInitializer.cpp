@@ -69,10 +69,14 @@ QStringList DatabaseInitializer::existingTables() const {
     return found;
 }
 
-void DatabaseInitializer::create(bool demo, const QStringList& dropFirst) {
+Clinic DatabaseInitializer::defaultClinic() {
+    return {QString(), QStringLiteral("门诊部"), QStringLiteral("管理员"), QStringLiteral("123456")};
+}
+
+void DatabaseInitializer::create(bool demo, const Clinic& clinic, const QStringList& dropFirst) {
     if (!m_db.transaction()) throw db::Error(QStringLiteral("无法开始事务：%1").arg(m_db.lastError().text()));
     try {
-        runAll(demo, dropFirst);
+        runAll(demo, clinic, dropFirst);
     } catch (...) {
         m_db.rollback();
         throw;
@@ -84,13 +88,56 @@ void DatabaseInitializer::create(bool demo, const QStringList& dropFirst) {
     }
 }
 
-void DatabaseInitializer::runAll(bool demo, const QStringList& dropFirst) {
+void DatabaseInitializer::runAll(bool demo, const Clinic& clinic, const QStringList& dropFirst) {
     for (const QString& table : dropFirst)
         exec(QStringLiteral("DROP TABLE %1").arg(table), QStringLiteral("删除旧表 %1").arg(table));
     runScript(ddlFileName());
     runScript(QStringLiteral("seed-reference.sql"));
     if (demo) runScript(QStringLiteral("seed-demo.sql"));
+    addClinic(clinic);
     storeReportTemplates();
+}
+
+// The values go in bound, so a name holding an apostrophe is stored as typed.
+void DatabaseInitializer::addClinic(const Clinic& clinic) {
+    if (!clinic.hospital.isEmpty())
+        execBound(QStringLiteral("UPDATE MZ_Register SET HisName=?"), {clinic.hospital},
+                  QStringLiteral("医院名称"));
+    if (clinic.doctor.isEmpty()) return;
+    if (count(QStringLiteral("SELECT COUNT(*) FROM MZ_MedOffice WHERE MedOffice=?"), {clinic.department}) ==
+        0)
+        execBound(
+            QStringLiteral(
+                "INSERT INTO MZ_MedOffice (DM, PYM, ZDYM, MedOffice, UseFlag) VALUES (?, '', '', ?, '启用')"),
+            {QStringLiteral("%1").arg(count(QStringLiteral("SELECT COUNT(*) FROM MZ_MedOffice"), {}) + 1, 2,
+                                      10, QLatin1Char('0')),
+             clinic.department},
+            QStringLiteral("科室 %1").arg(clinic.department));
+    execBound(QStringLiteral(
+                  "INSERT INTO MZ_User (UserId, UserName, Headship, Distinction, MedOffice, MaxNumber, "
+                  "DocNurseType, UseFlag, PassWord) VALUES ('0001', ?, '', '', ?, 25, '医生', '启用', ?)"),
+              {clinic.doctor, clinic.department, clinic.password},
+              QStringLiteral("医生 %1").arg(clinic.doctor));
+}
+
+int DatabaseInitializer::count(const QString& sql, const QVariantList& values) {
+    QSqlQuery query(m_db);
+    query.setForwardOnly(true);
+    query.prepare(sql);
+    for (const QVariant& value : values) query.addBindValue(value);
+    if (!query.exec() || !query.next())
+        throw db::Error(
+            QStringLiteral("执行失败：%1\n语句：%2").arg(query.lastError().text().trimmed(), sql));
+    return query.value(0).toInt();
+}
+
+void DatabaseInitializer::execBound(const QString& sql, const QVariantList& values, const QString& where) {
+    QSqlQuery query(m_db);
+    query.prepare(sql);
+    for (const QVariant& value : values) query.addBindValue(value);
+    if (!query.exec())
+        throw db::Error(QStringLiteral("执行失败（%1）：%2\n语句：%3")
+                            .arg(where, query.lastError().text().trimmed(), quoted(sql)));
 }
 
 QString DatabaseInitializer::ddlFileName() const {

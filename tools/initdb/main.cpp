@@ -32,6 +32,7 @@ struct Options {
     QString user;
     QString password;
     QString schemaDir;
+    initdb::Clinic clinic;
 };
 
 void printOut(const QString& text) {
@@ -44,16 +45,45 @@ void printErr(const QString& text) {
 QString usage() {
     return QStringLiteral(
         "用法：\n"
-        "  mzcf-initdb [--demo] [--force] 文件\n"
+        "  mzcf-initdb [--demo] [--force] [诊所选项] [--password 医生密码] 文件\n"
         "      创建 SQLite 数据库文件（WAL 日志模式），建表并写入基础数据。\n"
-        "  mzcf-initdb [--demo] [--force] --dsn 数据源 [--user 用户 --password 密码]\n"
+        "  mzcf-initdb [--demo] [--force] [诊所选项] --dsn 数据源 [--user 用户 --password 密码]\n"
         "      在 ODBC 数据源（PostgreSQL 或 SQL Server）中建表并写入基础数据。\n"
+        "诊所选项（新诊所的医院名称、第一个科室和能登录的第一位医生）：\n"
+        "  --hospital 名称  --department 科室  --doctor 用户名  --doctor-password 密码（- 从标准输入读）\n"
+        "      对数据库文件，--password 也是医生的密码。不加 --demo 且未给出医生时，\n"
+        "      建立科室“门诊部”和医生“管理员”（密码 123456），以便登录后补充其余资料。\n"
         "选项：\n"
         "  --demo          另外写入演示数据（科室、医生、药品目录、处方等）\n"
         "  --force         覆盖已有的数据库文件，或先删除数据源中已有的本系统数据表\n"
         "  --schema 目录   建表脚本和基础数据所在的目录（默认为程序目录下的 schema）\n"
         "  --help          显示本说明\n"
         "退出码：0 成功，1 失败，2 拒绝执行或参数错误。");
+}
+
+// The clinic to open the database with: the one named, else (without the demonstration
+// clinic) the default department and doctor, so that the new database can be logged into.
+// Returns -1 to go on, or the exit code to end with.
+int clinicOf(const QString& hospital, const QString& department, const QString& doctor,
+             const QString& password, Options* options) {
+    initdb::Clinic& clinic = options->clinic;
+    clinic = {hospital.trimmed(), department.trimmed(), doctor.trimmed(), password.trimmed()};
+    if (clinic.doctor.isEmpty() && !clinic.department.isEmpty()) {
+        printErr(QStringLiteral("给出 --department 时也请给出 --doctor。"));
+        return kRefused;
+    }
+    if (clinic.doctor.isEmpty() && !options->demo) {
+        const initdb::Clinic fallback = initdb::DatabaseInitializer::defaultClinic();
+        clinic = {clinic.hospital, fallback.department, fallback.doctor,
+                  clinic.password.isEmpty() ? fallback.password : clinic.password};
+    }
+    if (!clinic.doctor.isEmpty() && clinic.department.isEmpty()) clinic.department = QStringLiteral("门诊部");
+    // The login never lists this department, so its doctor could not log in.
+    if (clinic.department == u"信息科") {
+        printErr(QStringLiteral("科室“信息科”不在登录窗口中列出，请另取科室名称。"));
+        return kRefused;
+    }
+    return -1;
 }
 
 // Parses the arguments; returns -1 to go on, or the exit code to end with.
@@ -67,7 +97,12 @@ int parseArguments(const QStringList& arguments, Options* options) {
     const QCommandLineOption user("user", {}, "user");
     const QCommandLineOption password("password", {}, "password");
     const QCommandLineOption schema("schema", {}, "dir");
-    parser.addOptions({help, demo, force, dsn, user, password, schema});
+    const QCommandLineOption hospital("hospital", {}, "name");
+    const QCommandLineOption department("department", {}, "name");
+    const QCommandLineOption doctor("doctor", {}, "name");
+    const QCommandLineOption doctorPassword("doctor-password", {}, "password");
+    parser.addOptions(
+        {help, demo, force, dsn, user, password, schema, hospital, department, doctor, doctorPassword});
     if (!parser.parse(arguments)) {
         printErr(parser.errorText() + u'\n' + usage());
         return kRefused;
@@ -89,12 +124,18 @@ int parseArguments(const QStringList& arguments, Options* options) {
         printErr(QStringLiteral("请给出一个数据库文件或一个 --dsn 数据源。\n") + usage());
         return kRefused;
     }
-    if (toFile && (parser.isSet(user) || parser.isSet(password))) {
-        printErr(QStringLiteral("--user 和 --password 只用于 --dsn。\n") + usage());
+    if (toFile && parser.isSet(user)) {
+        printErr(QStringLiteral("--user 只用于 --dsn。\n") + usage());
         return kRefused;
     }
     if (toFile) options->file = QFileInfo(files.first()).absoluteFilePath();
-    return -1;
+    // A database file has no login of its own: there --password is the doctor's.
+    QString doctorsPassword = parser.isSet(doctorPassword) ? parser.value(doctorPassword)
+                                                           : (toFile ? options->password : QString());
+    // "-" reads it from the first line of the standard input, where no process list shows it.
+    if (doctorsPassword == u"-") doctorsPassword = QTextStream(stdin).readLine();
+    return clinicOf(parser.value(hospital), parser.value(department), parser.value(doctor), doctorsPassword,
+                    options);
 }
 
 // The folder of the scripts: the one given, else the program's (share/mzcf/schema once
@@ -150,7 +191,7 @@ int createSqliteFile(const Options& options, const QString& schemaDir) {
                 throw db::Error(QStringLiteral("无法创建数据库文件：%1").arg(database.lastError().text()));
             setWalJournal(database);
             initdb::DatabaseInitializer(database, initdb::DatabaseInitializer::Backend::SQLite, schemaDir)
-                .create(options.demo);
+                .create(options.demo, options.clinic);
         } catch (const db::Error& e) {
             error = e.message();
         }
@@ -191,7 +232,7 @@ int createInDataSource(QSqlDatabase& database, const Options& options, const QSt
         return kRefused;
     }
     try {
-        initializer.create(options.demo, existing);
+        initializer.create(options.demo, options.clinic, existing);
     } catch (const db::Error& e) {
         printErr(QStringLiteral("在数据源 %1 中建表失败，未做任何修改：\n%2").arg(options.dsn, e.message()));
         return kFailed;
