@@ -1,5 +1,6 @@
 // Fuzz target: the translation of the windows' statements into each backend's dialect.
 #include <QString>
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -12,9 +13,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const db::Dialect dialect(backend);
         const QString translated = dialect.translate(sql);
         // A statement without any of the forms the translation rewrites passes unchanged.
+        // On SQL Server a literal outside ASCII also gains its N prefix.
+        const bool nonAscii =
+            std::any_of(sql.begin(), sql.end(), [](QChar c) { return c.unicode() > 0x7F; });
         const bool candidate = sql.contains(QLatin1String("format"), Qt::CaseInsensitive) ||
                                sql.contains(QLatin1String("delete"), Qt::CaseInsensitive) ||
-                               sql.contains(QLatin1String("sysfiles"), Qt::CaseInsensitive);
+                               sql.contains(QLatin1String("sysfiles"), Qt::CaseInsensitive) ||
+                               (backend == db::Backend::SqlServer && nonAscii);
         if (!candidate && translated != sql) std::abort();
     }
     return 0;

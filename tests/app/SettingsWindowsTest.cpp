@@ -144,7 +144,7 @@ TEST_F(SettingsDialogTest, AFreshAccountSavesTheConfiguration) {
     fill(dialog, u"mzcf_test"_qs, u"127.0.0.1,"_qs + pgPort);
     dialog.AdvTb1->click();
     EXPECT_EQ(messages.texts, QStringList{u"已成功创建新的ODBC数据源！"_qs});
-    EXPECT_EQ(app::Config::value(u"DataBaseLogIn"_qs, u"DataBase"_qs), u" mzcf_test "_qs);
+    EXPECT_EQ(app::Config::load().database, u"mzcf_test"_qs);
 }
 
 TEST_F(SettingsDialogTest, LeavingWritesNothingAndKeepsTheConnection) {

@@ -298,7 +298,7 @@ TEST_F(InitDbTest, ForceReplacesADatabaseWithAFreshOne) {
     ASSERT_EQ(runTool({QStringLiteral("--force"), file}).exitCode, 0);
     auto db = Db::sqlite(file);
     EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM MZ_MZYF").toInt(), 0);
-    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM MZ_User").toInt(), 1);
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM MZ_User").toInt(), 2);  // Manager and the first doctor
 }
 
 TEST_F(InitDbTest, ArgumentsItCannotUseAreRefused) {
@@ -390,12 +390,15 @@ TEST_F(InitDbTest, ANewDatabaseCarriesTheTwoDefaultPrescriptionForms) {
 
 // --- Seed data ---
 
+// An empty clinic can be logged into: besides Manager it has a department the login lists
+// and a doctor of it.
 TEST_F(InitDbTest, AnEmptyClinicHasTheAdministratorAndTheDictionaries) {
     auto db = createDatabase(false, dbFile());
     EXPECT_EQ(db->rows("SELECT UserName, DocNurseType, UseFlag, MedOffice, PassWord FROM MZ_User"),
-              (QList<QVariantList>{{"Manager", "系统", "启用", "信息科", ""}}));
+              (QList<QVariantList>{{"Manager", "系统", "启用", "信息科", ""},
+                                   {"管理员", "医生", "启用", "门诊部", "123456"}}));
     EXPECT_EQ(db->rows("SELECT MedOffice, UseFlag FROM MZ_MedOffice"),
-              (QList<QVariantList>{{"信息科", "启用"}}));
+              (QList<QVariantList>{{"信息科", "启用"}, {"门诊部", "启用"}}));
     EXPECT_EQ(db->column("SELECT HisName FROM MZ_Register"), QStringList{"未注册医院"});
     EXPECT_EQ(db->rows("SELECT XH, FrxName, UpdateFlag, Flag FROM MZ_SysFrxPath ORDER BY XH"),
               (QList<QVariantList>{{"1", "门诊中西药处方", "否", "1"}, {"2", "门诊中草药处方", "否", "1"}}));
@@ -603,7 +606,9 @@ protected:
             text += it.key() + "=" + it.value() + "\n";
         text += "ConnSettings=SET search_path TO " + m_schema + "\n";
         writeFile(m_dir.filePath("odbc.ini"), text.toUtf8());
-        writeFile(m_dir.filePath("odbcinst.ini"), {});
+        // The driver list of the test run: the data source names its driver by its registered name.
+        QFile drivers(qEnvironmentVariable("ODBCSYSINI", QStringLiteral("/etc")) + QStringLiteral("/odbcinst.ini"));
+        writeFile(m_dir.filePath("odbcinst.ini"), drivers.open(QIODevice::ReadOnly) ? drivers.readAll() : QByteArray());
     }
 
     QProcessEnvironment toolEnvironment() const {
