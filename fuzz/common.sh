@@ -2,7 +2,7 @@
 
 MZCF_FUZZ_SOURCE="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 MZCF_FUZZ_BUILD="${MZCF_FUZZ_BUILD:-$MZCF_FUZZ_SOURCE/../build-fuzz}"
-MZCF_FUZZ_TARGETS="filter_expression dialect select_parser base64 profile_file report_template"
+MZCF_FUZZ_TARGETS="filter_expression dialect select_parser base64 profile_file report_template table_readers"
 
 source "$MZCF_FUZZ_SOURCE/sanitize-env.sh"
 export QT_QPA_PLATFORM=offscreen

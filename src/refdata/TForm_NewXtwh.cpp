@@ -132,6 +132,7 @@ void TForm_NewXtwh::createToolBar() {
     AdvToolBar1->addSeparator();
     AdvToolBarButton5 =
         ui::ToolBar::addButton(AdvToolBar1, "AdvToolBarButton5", "导出", "x-office-spreadsheet");
+    AdvToolBarButton6 = ui::ToolBar::addButton(AdvToolBar1, "AdvToolBarButton6", "导入", "document-open");
     AdvToolBarButton7 =
         ui::ToolBar::addButton(AdvToolBar1, "AdvToolBarButton7", "设置密码", "dialog-password");
     AdvToolBar1->addSeparator();
@@ -189,6 +190,8 @@ void TForm_NewXtwh::connectHandlers() {
             ui::guarded(this, &TForm_NewXtwh::AdvToolBarButton4Click));
     connect(AdvToolBarButton5, &QToolButton::clicked, this,
             ui::guarded(this, &TForm_NewXtwh::AdvToolBarButton5Click));
+    connect(AdvToolBarButton6, &QToolButton::clicked, this,
+            ui::guarded(this, &TForm_NewXtwh::AdvToolBarButton6Click));
     connect(AdvToolBarButton7, &QToolButton::clicked, this,
             ui::guarded(this, &TForm_NewXtwh::AdvToolBarButton7Click));
     connect(AdvToolBarButton8, &QToolButton::clicked, this,
@@ -260,8 +263,8 @@ void TForm_NewXtwh::keyPressEvent(QKeyEvent* event) {
 }
 
 void TForm_NewXtwh::setEditingButtonsEnabled(bool enabled) {
-    for (QToolButton* button :
-         {AdvToolBarButton1, AdvToolBarButton2, AdvToolBarButton3, AdvToolBarButton4, AdvToolBarButton5})
+    for (QToolButton* button : {AdvToolBarButton1, AdvToolBarButton2, AdvToolBarButton3, AdvToolBarButton4,
+                                AdvToolBarButton5, AdvToolBarButton6})
         button->setEnabled(enabled);
 }
 

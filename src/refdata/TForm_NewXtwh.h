@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 #include "ui/GridColumn.h"
 
@@ -37,9 +38,12 @@ namespace exporting {
 struct ExportTable;
 }
 
+class ImportCheck;
+
 // "基本信息维护": the administrator's window for the reference tables. A tree of table
 // names on the left; on the right the rows of the chosen table in a grid, edited and
-// written in one batch, searched, sorted by their column titles and exported to a file.
+// written in one batch, searched, sorted by their column titles, exported to a file and
+// added to from a spreadsheet or text file.
 // For the user table it opens the set-password dialog; its menu opens the change-password
 // dialog of the logged-in doctor.
 class TForm_NewXtwh : public QDialog {
@@ -85,6 +89,7 @@ public:
     QToolButton* AdvToolBarButton3 = nullptr;  // "删除"
     QToolButton* AdvToolBarButton4 = nullptr;  // "取消"
     QToolButton* AdvToolBarButton5 = nullptr;  // "导出"
+    QToolButton* AdvToolBarButton6 = nullptr;  // "导入"
     QToolButton* AdvToolBarButton7 = nullptr;  // "设置密码"
     QToolButton* AdvToolBarButton8 = nullptr;  // "退出"
     QLineEdit* Edit4 = nullptr;                // "当前选择：", the chosen node's caption
@@ -105,6 +110,7 @@ public:
     db::DataSet* ADO_Xtwh = nullptr;
     db::DataSource* DataSource1 = nullptr;
     QFileDialog* SaveDialog1 = nullptr;
+    QFileDialog* OpenDialog1 = nullptr;
 
     // ---- handlers ----
     void FormCreate();
@@ -118,6 +124,7 @@ public:
     void AdvToolBarButton3Click();  // 删除
     void AdvToolBarButton4Click();  // 取消
     void AdvToolBarButton5Click();  // 导出
+    void AdvToolBarButton6Click();  // 导入
     void AdvToolBarButton7Click();  // 设置密码
     void AdvToolBarButton8Click();  // 退出
     void Edit51Change();
@@ -132,6 +139,13 @@ public:
     exporting::ExportTable exportTable() const;
     // Writes the grid to a file in a format (the export after the dialog).
     void exportTo(const QString& fileName, ExportFormat format) const;
+    // Reads a file for the table shown and, when its preview is accepted, holds its rows
+    // as new rows of the table (the import after the dialog).
+    void importFrom(const QString& fileName);
+    // The column whose values an import must not repeat and the one it must not leave
+    // empty, for a table of the tree.
+    static QString importCodeTitle(const Node& node);
+    static QString importNameTitle(const Node& node);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -154,6 +168,9 @@ private:
     QList<ui::GridColumn> defaultColumns(bool fitTexts) const;
     void search(QLineEdit* edit, QString (*filterOf)(const QString&));
     bool isSystemTable() const;
+    QList<ui::GridColumn> importableColumns() const;
+    ImportCheck importCheck(const Node& node) const;
+    void appendImportedRows(const std::vector<QStringList>& rows);
     bool gridKeyDown(QKeyEvent* event);
 
     bool m_shown = false;

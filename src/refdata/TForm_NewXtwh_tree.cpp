@@ -173,6 +173,7 @@ void TForm_NewXtwh::TreeView1Click() {
     if (caption == kSystemNode) {
         AdvToolBarButton1->setEnabled(false);
         AdvToolBarButton3->setEnabled(false);
+        AdvToolBarButton6->setEnabled(false);
     }
 }
 

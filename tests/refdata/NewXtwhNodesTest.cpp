@@ -20,9 +20,9 @@ class NewXtwhNodes : public RefdataFixture {
 protected:
     QList<QToolButton*> editingButtons() const {
         return {m_window->AdvToolBarButton1, m_window->AdvToolBarButton2, m_window->AdvToolBarButton3,
-                m_window->AdvToolBarButton4, m_window->AdvToolBarButton5};
+                m_window->AdvToolBarButton4, m_window->AdvToolBarButton5, m_window->AdvToolBarButton6};
     }
-    // 增加 保存 删除 取消 导出, as enabled or not.
+    // 增加 保存 删除 取消 导出 导入, as enabled or not.
     QList<bool> editingButtonStates() const {
         QList<bool> states;
         for (const QToolButton* button : editingButtons()) states.append(button->isEnabled());
@@ -46,7 +46,7 @@ TEST_F(NewXtwhNodes, ShowingTheWindowShowsThePictureWithEveryButtonDisabled) {
     EXPECT_EQ(m_window->windowTitle(), QStringLiteral("电子处方系统综合维护"));
     EXPECT_TRUE(m_window->showsPicture());
     EXPECT_FALSE(m_window->DBGridEh1->isVisible());
-    EXPECT_EQ(editingButtonStates(), QList<bool>(5, false));
+    EXPECT_EQ(editingButtonStates(), QList<bool>(6, false));
     EXPECT_FALSE(m_window->AdvToolBarButton7->isEnabled());
     EXPECT_TRUE(m_window->AdvToolBarButton8->isEnabled());
     EXPECT_EQ(m_window->Edit15->text(), QStringLiteral("无项目"));
@@ -135,7 +135,7 @@ TEST_F(NewXtwhNodes, EveryTableNodeShowsItsTableWithItsColumns) {
         EXPECT_EQ(m_window->Panel4->isVisible(), c.chargeSearch);
         EXPECT_EQ(m_window->GroupBox1->isVisible(), c.note);
         const bool system = c.caption == u"系统设置"_qs;
-        EXPECT_EQ(editingButtonStates(), (QList<bool>{!system, true, !system, true, true}));
+        EXPECT_EQ(editingButtonStates(), (QList<bool>{!system, true, !system, true, true, !system}));
         EXPECT_FALSE(m_window->AdvToolBarButton7->isEnabled());
         EXPECT_TRUE(m_window->DBGridEh1->titleSort());
     }
@@ -150,7 +150,7 @@ TEST_F(NewXtwhNodes, GroupNodesShowThePictureAndLeaveTheButtonsDisabled) {
         EXPECT_TRUE(m_window->showsPicture());
         EXPECT_FALSE(m_window->DBGridEh1->isVisible());
         EXPECT_TRUE(m_window->Image1->isVisible());
-        EXPECT_EQ(editingButtonStates(), QList<bool>(5, false));
+        EXPECT_EQ(editingButtonStates(), QList<bool>(6, false));
         EXPECT_FALSE(m_window->AdvToolBarButton7->isEnabled());
         EXPECT_FALSE(m_window->Panel3->isVisible());
         EXPECT_EQ(m_window->Edit4->text(), group);
@@ -163,6 +163,7 @@ TEST_F(NewXtwhNodes, SystemSettingsLetOnlyTheValueChange) {
     clickNode(u"系统设置"_qs);
     EXPECT_FALSE(m_window->AdvToolBarButton1->isEnabled());
     EXPECT_FALSE(m_window->AdvToolBarButton3->isEnabled());
+    EXPECT_FALSE(m_window->AdvToolBarButton6->isEnabled());
     QList<int> widths;
     for (const ui::GridColumn& c : m_window->DBGridEh1->columns()) widths.append(c.width);
     EXPECT_EQ(widths, (QList<int>{53, 100, 100, 150}));
