@@ -15,46 +15,56 @@ namespace {
 
 using Pairs = QList<QPair<QString, QString>>;
 
-// Splits "Key=Value;Key=Value" into trimmed pairs, keys as written. A value in braces
-// ("PWD={a;b}}c}") is taken whole, as ODBC writes values holding ';' or braces: the braces
-// go and "}}" inside is one "}".
+// Where the pair after a value that ends before `end` starts: after the next ';'.
+qsizetype nextPair(const QString& text, qsizetype end) {
+    const qsizetype semicolon = text.indexOf(u';', end);
+    return semicolon < 0 ? text.size() : semicolon + 1;
+}
+
+// A value in braces at `open`, as ODBC writes values holding ';' or braces: taken whole, the
+// braces go and "}}" inside is one "}".
+QString bracedValue(const QString& text, qsizetype open, qsizetype& next) {
+    QString value;
+    qsizetype at = open + 1;
+    for (; at < text.size(); ++at) {
+        if (text[at] != u'}') {
+            value += text[at];
+        } else if (at + 1 < text.size() && text[at + 1] == u'}') {
+            value += u'}';
+            ++at;
+        } else {
+            break;
+        }
+    }
+    next = nextPair(text, at);
+    return value;
+}
+
+// The value that starts at `at` (just after "Key="), and in `next` where the pair after it
+// starts: a braced value whole, any other up to the next ';', trimmed.
+QString valueAt(const QString& text, qsizetype at, qsizetype& next) {
+    while (at < text.size() && text[at] == u' ') ++at;
+    if (at < text.size() && text[at] == u'{') return bracedValue(text, at, next);
+    const qsizetype semicolon = text.indexOf(u';', at);
+    next = semicolon < 0 ? text.size() : semicolon + 1;
+    return text.mid(at, (semicolon < 0 ? text.size() : semicolon) - at).trimmed();
+}
+
+// Splits "Key=Value;Key=Value" into pairs, keys trimmed as written; a part without "=" is
+// passed over.
 Pairs parsePairs(const QString& text) {
     Pairs pairs;
-    qsizetype i = 0;
-    const qsizetype n = text.size();
-    while (i < n) {
-        const qsizetype eq = text.indexOf(u'=', i);
-        const qsizetype semicolon = text.indexOf(u';', i);
-        if (eq < 0 || (semicolon >= 0 && semicolon < eq)) {
-            if (semicolon < 0) break;
-            i = semicolon + 1;  // a part without a value
+    qsizetype at = 0;
+    while (at < text.size()) {
+        const qsizetype eq = text.indexOf(u'=', at);
+        const qsizetype semicolon = text.indexOf(u';', at);
+        if (eq < 0) break;
+        if (semicolon >= 0 && semicolon < eq) {
+            at = semicolon + 1;
             continue;
         }
-        const QString key = text.mid(i, eq - i).trimmed();
-        qsizetype at = eq + 1;
-        while (at < n && text[at] == u' ') ++at;
-        QString value;
-        if (at < n && text[at] == u'{') {
-            for (++at; at < n; ++at) {
-                if (text[at] == u'}') {
-                    if (at + 1 < n && text[at + 1] == u'}') {
-                        value += u'}';
-                        ++at;
-                        continue;
-                    }
-                    ++at;
-                    break;
-                }
-                value += text[at];
-            }
-            const qsizetype end = text.indexOf(u';', at);
-            i = end < 0 ? n : end + 1;
-        } else {
-            const qsizetype end = text.indexOf(u';', eq);
-            value = text.mid(eq + 1, (end < 0 ? n : end) - eq - 1).trimmed();
-            i = end < 0 ? n : end + 1;
-        }
-        pairs.append({key, value});
+        const QString key = text.mid(at, eq - at).trimmed();
+        pairs.append({key, valueAt(text, eq + 1, at)});
     }
     return pairs;
 }

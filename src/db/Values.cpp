@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "db/Error.h"
+#include "platform/NumberText.h"
 
 namespace db::values {
 
@@ -52,17 +53,6 @@ QDateTime parseDateTime(const QString& text) {
 
 }  // namespace
 
-QString formatNumber(double value) {
-    if (value == std::floor(value) && std::fabs(value) < 1e15) return QString::number(qint64(value));
-    QString text = QString::number(value, 'f', 10);
-    while (text.endsWith(u'0')) text.chop(1);
-    if (text.endsWith(u'.')) text.chop(1);
-    // Keep at most 15 significant digits, so that 0.1 + 0.2 reads as 0.3.
-    const QString shortest = QString::number(value, 'g', 15);
-    if (!shortest.contains(u'e') && shortest.size() <= text.size()) return shortest;
-    return text;
-}
-
 QString toText(const QVariant& value, ValueKind kind) {
     if (value.isNull()) return {};
     switch (kind) {
@@ -70,15 +60,18 @@ QString toText(const QVariant& value, ValueKind kind) {
         case ValueKind::Integer: {
             bool ok = false;
             const double number = value.toDouble(&ok);
-            return ok ? formatNumber(number) : value.toString();
+            return ok ? platform::NumberText::of(number) : value.toString();
         }
-        case ValueKind::Boolean: return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+        case ValueKind::Boolean:
+            return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
         case ValueKind::DateTime:
-            if (value.metaType().id() == QMetaType::QDateTime) return value.toDateTime().toString(kDateTimeFormat);
+            if (value.metaType().id() == QMetaType::QDateTime)
+                return value.toDateTime().toString(kDateTimeFormat);
             return value.toString();
         case ValueKind::Text:
-            if (value.metaType().id() == QMetaType::Double) return formatNumber(value.toDouble());
-            if (value.metaType().id() == QMetaType::QDateTime) return value.toDateTime().toString(kDateTimeFormat);
+            if (value.metaType().id() == QMetaType::Double) return platform::NumberText::of(value.toDouble());
+            if (value.metaType().id() == QMetaType::QDateTime)
+                return value.toDateTime().toString(kDateTimeFormat);
             return value.toString();
     }
     return value.toString();
@@ -95,7 +88,8 @@ QVariant fromText(const QString& text, ValueKind kind, const QString& column) {
         }
         case ValueKind::Integer: {
             double number = 0;
-            if (!parseNumber(text, &number) || number != std::floor(number) || std::fabs(number) > 2147483647.0)
+            if (!parseNumber(text, &number) || number != std::floor(number) ||
+                std::fabs(number) > 2147483647.0)
                 notConvertible(text, column, "整数");
             return int(number);
         }
@@ -110,7 +104,8 @@ QVariant fromText(const QString& text, ValueKind kind, const QString& column) {
             if (!value.isValid()) notConvertible(text, column, "日期时间");
             return value;
         }
-        case ValueKind::Text: break;
+        case ValueKind::Text:
+            break;
     }
     return text;
 }
@@ -119,7 +114,8 @@ QVariant convert(const QVariant& value, ValueKind kind, const QString& column) {
     if (value.isNull()) return QVariant();
     const int type = value.metaType().id();
     switch (kind) {
-        case ValueKind::Text: return toText(value, ValueKind::Text);
+        case ValueKind::Text:
+            return toText(value, ValueKind::Text);
         case ValueKind::Float:
             if (type == QMetaType::Double) return value;
             if (type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::Bool ||
@@ -128,11 +124,13 @@ QVariant convert(const QVariant& value, ValueKind kind, const QString& column) {
             break;
         case ValueKind::Integer:
             if (type == QMetaType::Int) return value;
-            if (type == QMetaType::LongLong || type == QMetaType::Bool || type == QMetaType::UInt) return value.toInt();
+            if (type == QMetaType::LongLong || type == QMetaType::Bool || type == QMetaType::UInt)
+                return value.toInt();
             break;
         case ValueKind::Boolean:
             if (type == QMetaType::Bool) return value;
-            if (type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::Double) return value.toDouble() != 0;
+            if (type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::Double)
+                return value.toDouble() != 0;
             break;
         case ValueKind::DateTime:
             if (type == QMetaType::QDateTime) return value;
@@ -145,7 +143,8 @@ QVariant convert(const QVariant& value, ValueKind kind, const QString& column) {
 double toDouble(const QVariant& value, const QString& column) {
     if (value.isNull()) return 0;
     const int type = value.metaType().id();
-    if (type == QMetaType::Double || type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::Bool)
+    if (type == QMetaType::Double || type == QMetaType::Int || type == QMetaType::LongLong ||
+        type == QMetaType::Bool)
         return value.toDouble();
     double number = 0;
     const QString text = value.toString();

@@ -14,8 +14,6 @@ namespace values {
 // The canonical date-time text of the database: "yyyy-MM-dd hh:mm:ss".
 inline const QString kDateTimeFormat = QStringLiteral("yyyy-MM-dd hh:mm:ss");
 
-// Shortest plain text of a number: 12, 0.25, 1234567.5 (never an exponent).
-QString formatNumber(double value);
 QString toText(const QVariant& value, ValueKind kind);
 
 // The value stored for a text typed into a column of the given kind; throws db::Error

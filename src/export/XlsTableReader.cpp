@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "export/Error.h"
-#include "export/NumberText.h"
+#include "platform/NumberText.h"
 
 namespace exporting {
 
@@ -60,7 +60,7 @@ private:
             case FREEXL_CELL_INT:
                 return QString::number(cell.value.int_value);
             case FREEXL_CELL_DOUBLE:
-                return NumberText::of(cell.value.double_value);
+                return platform::NumberText::of(cell.value.double_value);
             case FREEXL_CELL_TEXT:
             case FREEXL_CELL_SST_TEXT:
             case FREEXL_CELL_DATE:

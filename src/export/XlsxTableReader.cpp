@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "export/Error.h"
-#include "export/NumberText.h"
+#include "platform/NumberText.h"
 
 namespace exporting {
 
@@ -184,7 +184,7 @@ private:
         if (type == u"b") return value == u"1" ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
         bool ok = false;
         const double number = value.toDouble(&ok);
-        return ok ? NumberText::of(number) : value;
+        return ok ? platform::NumberText::of(number) : value;
     }
 
     QXmlStreamReader m_xml;

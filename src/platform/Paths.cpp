@@ -25,8 +25,10 @@ QString installedDataFolder() {
 
 }  // namespace
 
+// The executable does not move while it runs: looked up once.
 bool Paths::isInstalled() {
-    return QFileInfo::exists(installedDataFolder() + QStringLiteral("/schema"));
+    static const bool installed = QFileInfo::exists(installedDataFolder() + QStringLiteral("/schema"));
+    return installed;
 }
 
 QString Paths::dataFolder() {

@@ -4,12 +4,13 @@
 #include <QPainter>
 
 #include "db/DataSet.h"
-#include "db/Values.h"
+#include "platform/NumberText.h"
 #include "ui/DataGrid.h"
 
 namespace ui {
 
-GridFooter::GridFooter(DataGrid* grid) : QWidget(grid), m_grid(grid), m_color(palette().color(QPalette::Button)) {
+GridFooter::GridFooter(DataGrid* grid)
+    : QWidget(grid), m_grid(grid), m_color(palette().color(QPalette::Button)) {
     setAutoFillBackground(false);
 }
 
@@ -28,14 +29,18 @@ void GridFooter::clearCell(const QString& field) {
     update();
 }
 
-QString GridFooter::text(const QString& field) const { return m_cells.value(field.toLower()).text; }
+QString GridFooter::text(const QString& field) const {
+    return m_cells.value(field.toLower()).text;
+}
 
 void GridFooter::setColor(const QColor& color) {
     m_color = color;
     update();
 }
 
-int GridFooter::rowHeight() const { return m_grid->verticalHeader()->defaultSectionSize() + 2; }
+int GridFooter::rowHeight() const {
+    return m_grid->verticalHeader()->defaultSectionSize() + 2;
+}
 
 void GridFooter::recompute() {
     bool changed = false;
@@ -59,7 +64,7 @@ QString GridFooter::sumOf(const QString& field) const {
         const double value = set->valueAt(row, column).toDouble(&ok);
         if (ok) sum += value;
     }
-    return db::values::formatNumber(sum);
+    return platform::NumberText::of(sum);
 }
 
 void GridFooter::paintCell(QPainter& painter, const QRect& rect, const QString& text,
@@ -87,7 +92,8 @@ void GridFooter::paintEvent(QPaintEvent*) {
     for (int visual = 0; visual < header->count(); ++visual) {
         const int logical = header->logicalIndex(visual);
         if (header->isSectionHidden(logical)) continue;
-        const QRect cell(left + header->sectionViewportPosition(logical), 0, header->sectionSize(logical), height());
+        const QRect cell(left + header->sectionViewportPosition(logical), 0, header->sectionSize(logical),
+                         height());
         if (cell.right() < left || cell.left() > right) continue;
         const QString field = m_grid->fieldAt(logical);
         const auto found = m_cells.constFind(field.toLower());

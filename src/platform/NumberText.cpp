@@ -1,8 +1,8 @@
-#include "export/NumberText.h"
+#include "platform/NumberText.h"
 
 #include <cmath>
 
-namespace exporting {
+namespace platform {
 
 QString NumberText::of(double value) {
     if (!std::isfinite(value)) return QString::number(value);
@@ -15,4 +15,4 @@ QString NumberText::of(double value) {
     return text;
 }
 
-}  // namespace exporting
+}  // namespace platform
