@@ -14,6 +14,7 @@
 #include "app/AppFixture.h"
 #include "app/TForm_ZCK.h"
 #include "app/Windows.h"
+#include "db/Connection.h"
 #include "platform/Paths.h"
 #include "ui/Application.h"
 #include "ui/ArtworkView.h"
@@ -426,6 +427,31 @@ TEST_F(LoginWindowTest, DoubleClickOnTheVersionOpensTheConnectionSettings) {
     app::setWindowRequestListener({});
     EXPECT_EQ(requested, QStringList{"TForm_SJKLJPZ"});
     EXPECT_EQ(modal.openedClasses(), QStringList{"TForm_SJKLJPZ"});
+}
+
+// After a switch the departments come from the database switched to; a dialog left without
+// a switch keeps the list.
+TEST_F(LoginWindowTest, ASwitchInTheConnectionSettingsReadsTheDepartmentsAgain) {
+    addDepartment(QStringLiteral("内科"));
+    TForm_LongIn& window = openLogin();
+    ASSERT_EQ(items(window.ComboBox1), QStringList{"内科"});
+    test::TestDatabase other;
+    other.exec(
+        QStringLiteral("INSERT INTO MZ_MedOffice (DM, MedOffice, UseFlag) VALUES ('01', '新库科', '启用')"));
+    {
+        ui::ScopedModalInterceptor modal([](QDialog*) { return int(QDialog::Rejected); });
+        QTest::mouseDClick(window.Label1, Qt::LeftButton);
+    }
+    EXPECT_EQ(items(window.ComboBox1), QStringList{"内科"});
+    {
+        ui::ScopedModalInterceptor modal([&](QDialog*) {
+            db::Connection::shared().setConnectionString(other.connectionString());
+            return int(QDialog::Accepted);
+        });
+        QTest::mouseDClick(window.Label1, Qt::LeftButton);
+    }
+    EXPECT_EQ(items(window.ComboBox1), QStringList{"新库科"});
+    EXPECT_EQ(window.ComboBox1->currentIndex(), -1);
 }
 
 TEST_F(LoginWindowTest, TheLowerRightAreaOpensTheLocalUserGuide) {
