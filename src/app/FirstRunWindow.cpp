@@ -128,8 +128,11 @@ void FirstRunWindow::demoClinic() {
 // A workstation without a database of its own starts on the server it was pointed at.
 void FirstRunWindow::connectServer() {
     if (!openConnectionSettings(this)) return;
-    if (!Config::load().startOnServer)
-        Config::setValue(QStringLiteral("Workstation"), QStringLiteral("StartOnServer"), QStringLiteral("1"));
+    ServerSettings settings = Config::load();
+    if (!settings.startOnServer) {
+        settings.startOnServer = true;
+        Config::save(settings);
+    }
     accept();
 }
 
