@@ -50,7 +50,10 @@ ImportPreviewDialog::ImportPreviewDialog(const QString& tableCaption,
         createTable(QStringLiteral("RefusedRows"), {QStringLiteral("行号"), QStringLiteral("原因")});
     for (const ImportCheck::Refused& refused : result.refused)
         addRow(RefusedRows, {QString::number(refused.number), refused.reason}, refused.cells);
-    RefusedRows->resizeColumnToContents(1);
+    // Every cell whole; the reason, in full-width punctuation, gets a little room to spare.
+    AddedRows->resizeColumnsToContents();
+    RefusedRows->resizeColumnsToContents();
+    RefusedRows->setColumnWidth(1, RefusedRows->columnWidth(1) + 16);
     layout->addWidget(RefusedRows, 2);
 
     auto* buttons = new QDialogButtonBox(this);
