@@ -1,6 +1,7 @@
 #include "ui/ToolBar.h"
 
 #include <QAction>
+#include <QShortcut>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -48,6 +49,22 @@ QToolButton* ToolBar::addButton(QToolBar* bar, const char* objectName, const cha
     action->setObjectName(button->objectName() + QStringLiteral("Action"));
     action->setVisible(visible);
     return button;
+}
+
+void ToolBar::setShortcut(QToolButton* button, const QKeySequence& keys) {
+    // Parented to the button, the shortcut is live only while the button is visible and
+    // enabled, so a hidden or greyed button cannot be pressed from the keyboard either.
+    auto* shortcut = new QShortcut(keys, button);
+    shortcut->setObjectName(button->objectName() + QStringLiteral("Shortcut"));
+    shortcut->setContext(Qt::WindowShortcut);
+    QObject::connect(shortcut, &QShortcut::activated, button, &QToolButton::click);
+    const QString caption = button->toolTip().isEmpty() ? button->text() : button->toolTip();
+    button->setToolTip(toolTipWithKeys(caption, keys));
+}
+
+QString ToolBar::toolTipWithKeys(const QString& caption, const QKeySequence& keys) {
+    return caption + QStringLiteral("（") + keys.toString(QKeySequence::NativeText) +
+           QStringLiteral("）");
 }
 
 void ToolBar::setButtonVisible(QToolButton* button, bool visible) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QKeySequence>
 #include <QString>
 
 class QToolBar;
@@ -20,6 +21,13 @@ public:
     // setButtonVisible shows it.
     static QToolButton* addButton(QToolBar* bar, const char* objectName, const char* caption,
                                   const char* iconName, bool visible = true);
+
+    // Gives the button a keyboard shortcut within its window: the keys click the button
+    // while it is shown and enabled, and its tooltip names them ("保存（Ctrl+S）").
+    static void setShortcut(QToolButton* button, const QKeySequence& keys);
+
+    // The tooltip text of a caption with its keys, as the buttons show it.
+    static QString toolTipWithKeys(const QString& caption, const QKeySequence& keys);
 
     // Shows or hides a button of a tool bar. The bar lays its buttons out by their
     // actions, so hiding the button widget alone would not last: always hide through here.
