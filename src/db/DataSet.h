@@ -81,7 +81,10 @@ public:
     void edit();    // on an empty set this begins a new row
     void append();  // posts the current row, then adds one at the end in insert state
     void insert();  // posts the current row, then adds one before the current row
-    void post();    // runs the before-post hook, then keeps (or writes) the row
+    // Runs the before-post hook, then keeps (or writes) the row. A new row that nothing was
+    // set in since it was added is dropped instead, as if cancelled: an appended row never
+    // typed into is not stored.
+    void post();
     void cancel();  // drops the edit of the current row, or the row being inserted
     void remove();  // deletes the current row
 
@@ -113,6 +116,9 @@ signals:
     void rowInserted(int row);
     void rowRemoved(int row);
     void currentRowChanged(int row);    // -1 when there is no current row
+    // The rows are about to be sorted, filtered, read again or closed: a view that holds an
+    // open cell editor puts its text into the row now, before the row is posted or moved.
+    void viewAboutToChange();
     void stateChanged(db::DataSet::State state);
 
 private:
@@ -124,6 +130,7 @@ private:
     void moveTo(int index);
     int viewIndexOf(Bookmark bookmark) const;
     void postIfEditing();
+    bool isUntouchedNewRow() const;
     void setState(State state);
     void addRow(int position);
     void dropCurrentRow();
@@ -149,7 +156,7 @@ private:
     bool m_eof = true;
     bool m_bof = true;
     QHash<QString, int> m_fieldIndex;  // lower-case name -> column
-    QVariantList m_editBuffer;  // the current row's values before edit
+    QVariantList m_editBuffer;  // the current row's values before edit, or a new row's as added
     quint64 m_nextRowId = 1;
     quint64 m_changeSeq = 0;
 
