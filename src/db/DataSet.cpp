@@ -277,13 +277,15 @@ void DataSet::addRow(int position) {
     row->values = QVariantList(fieldCount());
     row->status = Row::Inserted;
     row->changeSeq = ++m_changeSeq;
-    m_editBuffer = row->values;
-    m_view.insert(m_view.begin() + position, row.get());
+    Row* added = row.get();
+    m_view.insert(m_view.begin() + position, added);
     m_rows.push_back(std::move(row));
     m_cursor = position;
     m_eof = m_bof = false;
     setState(State::Insert);
     emit rowInserted(position);
+    if (m_onNewRecord) m_onNewRecord();
+    m_editBuffer = added->values;  // the row as added: what a post compares against
     emit currentRowChanged(m_cursor);
 }
 

@@ -91,6 +91,9 @@ public:
     // The data source's update-data event: runs before every post and may still change
     // the row; an exception stops the post and keeps the row in its edit state.
     void setBeforePost(std::function<void()> hook) { m_beforePost = std::move(hook); }
+    // Runs on every new row, right after it is added: the values it sets are the row's
+    // defaults, which do not count as typed (a row holding only them is dropped at its post).
+    void setOnNewRecord(std::function<void()> hook) { m_onNewRecord = std::move(hook); }
 
     // ---- batch ----
     void updateBatch();  // writes every held change in one transaction
@@ -166,6 +169,7 @@ private:
     QString m_sortText;
     RowSorter::Keys m_sortKeys;
     std::function<void()> m_beforePost;
+    std::function<void()> m_onNewRecord;
 };
 
 }  // namespace db
