@@ -89,6 +89,7 @@ void DataSet::indexColumns() {
 
 void DataSet::close() {
     if (!isActive()) return;
+    emit viewAboutToChange();
     m_rows.clear();
     m_view.clear();
     m_columns.clear();
@@ -153,7 +154,11 @@ void DataSet::requireEditable() const {
 
 void DataSet::moveTo(int index) {
     requireActive();
+    const int from = m_cursor;
+    const size_t rows = m_view.size();
     postIfEditing();
+    // An untouched new row before the target went away on the post: the target moved up.
+    if (m_view.size() < rows && from < index) --index;
     const int last = int(m_view.size()) - 1;
     const int target = std::clamp(index, last < 0 ? -1 : 0, last);
     const bool moved = target != m_cursor;
@@ -272,17 +277,24 @@ void DataSet::addRow(int position) {
     row->values = QVariantList(fieldCount());
     row->status = Row::Inserted;
     row->changeSeq = ++m_changeSeq;
-    m_view.insert(m_view.begin() + position, row.get());
+    Row* added = row.get();
+    m_view.insert(m_view.begin() + position, added);
     m_rows.push_back(std::move(row));
     m_cursor = position;
     m_eof = m_bof = false;
     setState(State::Insert);
     emit rowInserted(position);
+    if (m_onNewRecord) m_onNewRecord();
+    m_editBuffer = added->values;  // the row as added: what a post compares against
     emit currentRowChanged(m_cursor);
 }
 
 void DataSet::post() {
     if (m_state != State::Edit && m_state != State::Insert) return;
+    if (isUntouchedNewRow()) {
+        cancel();
+        return;
+    }
     if (m_beforePost) m_beforePost();
     Row* row = currentRow();
     const bool changed = m_state == State::Insert || row->values != m_editBuffer;
@@ -297,6 +309,19 @@ void DataSet::post() {
     m_editBuffer.clear();
     setState(State::Browse);
     emit rowChanged(m_cursor);
+}
+
+// A new row whose every value reads as it did when the row was added. Compared as text, so
+// that an empty text put into an empty cell is no value.
+bool DataSet::isUntouchedNewRow() const {
+    if (m_state != State::Insert) return false;
+    const Row* row = currentRow();
+    for (int column = 0; column < fieldCount(); ++column) {
+        const ValueKind kind = m_columns[column].kind;
+        if (values::toText(row->values.at(column), kind) != values::toText(m_editBuffer.value(column), kind))
+            return false;
+    }
+    return true;
 }
 
 void DataSet::cancel() {
@@ -433,6 +458,7 @@ void DataSet::compileFilter() {
 }
 
 void DataSet::applyFilter() {
+    emit viewAboutToChange();
     postIfEditing();
     const Row* current = currentRow();
     try {
@@ -452,6 +478,7 @@ void DataSet::setSort(const QString& sort) {
     });
     m_sortText = sort;
     if (!isActive()) return;
+    emit viewAboutToChange();
     postIfEditing();
     rebuildView(currentRow());
 }

@@ -81,13 +81,19 @@ public:
     void edit();    // on an empty set this begins a new row
     void append();  // posts the current row, then adds one at the end in insert state
     void insert();  // posts the current row, then adds one before the current row
-    void post();    // runs the before-post hook, then keeps (or writes) the row
+    // Runs the before-post hook, then keeps (or writes) the row. A new row that nothing was
+    // set in since it was added is dropped instead, as if cancelled: an appended row never
+    // typed into is not stored.
+    void post();
     void cancel();  // drops the edit of the current row, or the row being inserted
     void remove();  // deletes the current row
 
     // The data source's update-data event: runs before every post and may still change
     // the row; an exception stops the post and keeps the row in its edit state.
     void setBeforePost(std::function<void()> hook) { m_beforePost = std::move(hook); }
+    // Runs on every new row, right after it is added: the values it sets are the row's
+    // defaults, which do not count as typed (a row holding only them is dropped at its post).
+    void setOnNewRecord(std::function<void()> hook) { m_onNewRecord = std::move(hook); }
 
     // ---- batch ----
     void updateBatch();  // writes every held change in one transaction
@@ -113,6 +119,9 @@ signals:
     void rowInserted(int row);
     void rowRemoved(int row);
     void currentRowChanged(int row);    // -1 when there is no current row
+    // The rows are about to be sorted, filtered, read again or closed: a view that holds an
+    // open cell editor puts its text into the row now, before the row is posted or moved.
+    void viewAboutToChange();
     void stateChanged(db::DataSet::State state);
 
 private:
@@ -124,6 +133,7 @@ private:
     void moveTo(int index);
     int viewIndexOf(Bookmark bookmark) const;
     void postIfEditing();
+    bool isUntouchedNewRow() const;
     void setState(State state);
     void addRow(int position);
     void dropCurrentRow();
@@ -149,7 +159,7 @@ private:
     bool m_eof = true;
     bool m_bof = true;
     QHash<QString, int> m_fieldIndex;  // lower-case name -> column
-    QVariantList m_editBuffer;  // the current row's values before edit
+    QVariantList m_editBuffer;  // the current row's values before edit, or a new row's as added
     quint64 m_nextRowId = 1;
     quint64 m_changeSeq = 0;
 
@@ -159,6 +169,7 @@ private:
     QString m_sortText;
     RowSorter::Keys m_sortKeys;
     std::function<void()> m_beforePost;
+    std::function<void()> m_onNewRecord;
 };
 
 }  // namespace db

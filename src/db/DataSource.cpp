@@ -6,13 +6,24 @@ void DataSource::setDataSet(DataSet* set) {
     if (m_set == set) return;
     if (m_set) m_set->setBeforePost({});
     m_set = set;
-    if (m_set && m_onUpdateData) m_set->setBeforePost(m_onUpdateData);
+    installHook();
     emit dataSetChanged(set);
 }
 
 void DataSource::setOnUpdateData(std::function<void()> handler) {
     m_onUpdateData = std::move(handler);
-    if (m_set) m_set->setBeforePost(m_onUpdateData);
+    installHook();
+}
+
+void DataSource::installHook() {
+    if (!m_set) return;
+    if (!m_onUpdateData) {
+        m_set->setBeforePost({});
+        return;
+    }
+    m_set->setBeforePost([handler = m_onUpdateData, enabled = m_updateDataEnabled] {
+        if (*enabled) handler();
+    });
 }
 
 }  // namespace db

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 #include <functional>
+#include <memory>
 
 #include "db/DataSet.h"
 
@@ -20,13 +21,20 @@ public:
     DataSet* dataSet() const { return m_set; }
 
     void setOnUpdateData(std::function<void()> handler);
+    // Switched off, posts of the set skip the update-data event: rows the program fills with
+    // stored values are kept as they are instead of being worked out again. On by default.
+    void setUpdateDataEnabled(bool enabled) { *m_updateDataEnabled = enabled; }
 
 signals:
     void dataSetChanged(db::DataSet* set);
 
 private:
+    void installHook();
+
     QPointer<DataSet> m_set;
     std::function<void()> m_onUpdateData;
+    // Shared with the hook the set holds, which may outlive this source.
+    std::shared_ptr<bool> m_updateDataEnabled = std::make_shared<bool>(true);
 };
 
 }  // namespace db

@@ -77,6 +77,9 @@ public:
     static QString exportFileName(const QString& chosen, ExportFormat format);
     // The name the export dialog proposes on a given day: "导出文件-yyyyMMdd日期".
     static QString proposedExportName(const QDate& date);
+    // Whether the export may write to the file: yes when it does not exist, else the
+    // user's answer to the question whether to replace it.
+    static bool mayReplace(const QString& fileName);
 
     // ---- controls ----
     QMenuBar* MainMenu1 = nullptr;

@@ -27,8 +27,18 @@ ui::GridColumn* columnNamed(QList<ui::GridColumn>& columns, const QString& title
     return nullptr;
 }
 
+// Words offered in the drop-down; any other text may still be typed.
 void setPickList(QList<ui::GridColumn>& columns, const QString& title, const QStringList& words) {
     if (ui::GridColumn* column = columnNamed(columns, title)) column->pickList = words;
+}
+
+// The only words the column takes: the value words other programs compare exactly ("启用 "
+// with a blank would lock a doctor out), chosen from a list with no typing.
+void setFixedList(QList<ui::GridColumn>& columns, const QString& title, const QStringList& words) {
+    if (ui::GridColumn* column = columnNamed(columns, title)) {
+        column->pickList = words;
+        column->fixedList = true;
+    }
 }
 
 void setWidth(QList<ui::GridColumn>& columns, const QString& title, int width) {
@@ -95,29 +105,29 @@ QList<ui::GridColumn> TForm_NewXtwh::columnsFor(const Node& node) const {
                            caption == QStringLiteral("系统设置");
     QList<ui::GridColumn> columns = defaultColumns(!ownWidths);
     if (caption == QStringLiteral("科室")) {
-        setPickList(columns, QStringLiteral("使用标志"), kUseFlags);
+        setFixedList(columns, QStringLiteral("使用标志"), kUseFlags);
     } else if (caption == QStringLiteral("操作员")) {
         setPickList(columns, QStringLiteral("科室"),
                     wordsOf(QStringLiteral(" select MedOffice  from MZ_MedOffice"),
                             QStringLiteral("MedOffice"), false));
-        setPickList(columns, QStringLiteral("人员类型"), kPersonTypes);
-        setPickList(columns, QStringLiteral("使用标志"), kUseFlags);
+        setFixedList(columns, QStringLiteral("人员类型"), kPersonTypes);
+        setFixedList(columns, QStringLiteral("使用标志"), kUseFlags);
     } else if (caption == QStringLiteral("药品")) {
         setAllWidths(columns, 70);
         setWidth(columns, QStringLiteral("剂量单位"), 120);
         setWidth(columns, QStringLiteral("零售单位"), 120);
-        setPickList(columns, QStringLiteral("药品分类"), kDrugCategories);
+        setFixedList(columns, QStringLiteral("药品分类"), kDrugCategories);
     } else if (caption == QStringLiteral("收费项目")) {
         setAllWidths(columns, 50);
         setWidth(columns, QStringLiteral("收费项目"), 100);
-        setPickList(
+        setFixedList(
             columns, QStringLiteral("项目大类"),
             wordsOf(QStringLiteral("SELECT distinct 收费代码,项目大类 FROM MZ_SFXM order by 收费代码"),
                     QStringLiteral("项目大类"), true));
-        setPickList(columns, QStringLiteral("医保类型"),
+        setFixedList(columns, QStringLiteral("医保类型"),
                     wordsOf(QStringLiteral("SELECT distinct 代码,医保类型 FROM MZ_YBLX order by 代码"),
                             QStringLiteral("医保类型"), true));
-        setPickList(columns, QStringLiteral("合疗类型"),
+        setFixedList(columns, QStringLiteral("合疗类型"),
                     wordsOf(QStringLiteral("SELECT distinct 代码,合疗类型 FROM MZ_HLLX order by 代码"),
                             QStringLiteral("合疗类型"), true));
     } else if (caption == QStringLiteral("系统设置")) {

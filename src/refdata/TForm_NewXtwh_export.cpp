@@ -2,6 +2,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 
 #include "db/DataSet.h"
 #include "export/Error.h"
@@ -14,6 +15,7 @@
 #include "refdata/TForm_NewXtwh.h"
 #include "ui/DataGrid.h"
 #include "ui/GridModel.h"
+#include "ui/Messages.h"
 #include "ui/Modal.h"
 
 namespace {
@@ -73,6 +75,9 @@ void TForm_NewXtwh::AdvToolBarButton5Click() {
         SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
         SaveDialog1->setFileMode(QFileDialog::AnyFile);
         SaveDialog1->setWindowTitle(QStringLiteral("导出"));
+        // The dialog would ask about the name as typed; the question below names the file
+        // really written, with its extension.
+        SaveDialog1->setOption(QFileDialog::DontConfirmOverwrite);
     }
     SaveDialog1->setNameFilters(nameFilters());
     SaveDialog1->selectNameFilter(SaveDialog1->nameFilters().constFirst());
@@ -83,7 +88,17 @@ void TForm_NewXtwh::AdvToolBarButton5Click() {
     if (chosen.isEmpty()) return;
     const int type = int(SaveDialog1->nameFilters().indexOf(SaveDialog1->selectedNameFilter()));
     const ExportFormat format = kFormats.value(type, ExportFormat::Xls);
-    exportTo(exportFileName(chosen, format), format);
+    const QString fileName = exportFileName(chosen, format);
+    if (!mayReplace(fileName)) return;
+    exportTo(fileName, format);
+}
+
+// An existing file is replaced only when the user says so.
+bool TForm_NewXtwh::mayReplace(const QString& fileName) {
+    if (!QFileInfo::exists(fileName)) return true;
+    const QString question =
+        QStringLiteral("文件“%1”已经存在。\r要替换它吗？").arg(QDir::toNativeSeparators(fileName));
+    return ui::ask(question) == QMessageBox::Yes;
 }
 
 // Every row the grid shows, in its order (not only the selected ones), under its titles.

@@ -17,13 +17,6 @@
 
 namespace {
 
-// The columns whose drop-down offers a fixed list of words: an imported value must be one
-// of them. A user's department is offered from the department table but stays free, since
-// a clinic may bring its staff before its departments.
-const QStringList kFixedListTitles = {QStringLiteral("使用标志"), QStringLiteral("人员类型"),
-                                      QStringLiteral("药品分类"), QStringLiteral("项目大类"),
-                                      QStringLiteral("医保类型"), QStringLiteral("合疗类型")};
-
 // Tables whose code or name column is titled otherwise than 代码 and the table's caption.
 const QHash<QString, QString> kCodeTitles = {{QStringLiteral("操作员"), QStringLiteral("编号")},
                                              {QStringLiteral("收费项目"), QStringLiteral("收费代码")},
@@ -88,11 +81,14 @@ QList<ui::GridColumn> TForm_NewXtwh::importableColumns() const {
 }
 
 ImportCheck TForm_NewXtwh::importCheck(const Node& node) const {
+    // A column with a fixed word list takes only its words, from a file as from the grid.
+    // A user's department is offered from the department table but stays free, since a
+    // clinic may bring its staff before its departments.
     QList<ImportCheck::Column> columns;
     for (const ui::GridColumn& column : importableColumns()) {
         const db::ValueKind kind = ADO_Xtwh->column(ADO_Xtwh->fieldIndex(column.field)).kind;
         columns.append(
-            {column.title, kind, kFixedListTitles.contains(column.title) ? column.pickList : QStringList()});
+            {column.title, kind, column.fixedList ? column.pickList : QStringList()});
     }
     const QString codeTitle = importCodeTitle(node);
     QSet<QString> codes;

@@ -36,9 +36,12 @@ void TForm_CFMB::ADVTB3Click() {
     if (ADO_CFMBMX->isActive()) ADO_CFMBMX->cancelBatch();
 }
 
-// With no template open there is nothing to store.
+// With no template open there is nothing to store: the user is told so.
 void TForm_CFMB::ADVTB7Click() {
-    if (!ADO_CFMBMX->isActive()) return;
+    if (!ADO_CFMBMX->isActive()) {
+        ui::showInfo(QStringLiteral("还没有选择模板，没有可保存的修改。\r请先在模板列表中单击一个模板。"));
+        return;
+    }
     ADO_CFMBMX->updateBatch();
     ui::showInfo(QStringLiteral("保存成功!"));
 }

@@ -2,10 +2,12 @@
 // the prescription window, in the group of its current line, with new line numbers.
 #include <QComboBox>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QStringList>
 #include <exception>
 
 #include "db/DataSet.h"
+#include "db/DataSource.h"
 #include "db/Query.h"
 #include "db/Quote.h"
 #include "platform/UserError.h"
@@ -14,10 +16,14 @@
 #include "ui/Guard.h"
 #include "ui/Messages.h"
 
-// With no template open, or no line marked, the prescription is left as it is. A failure
-// is reported and keeps the window open; the lines inserted before it stay inserted.
+// With no template chosen the user is told so; with no line marked the prescription is left
+// as it is. A failure is reported and keeps the window open; the lines inserted before it
+// stay inserted.
 void TForm_CFMB::ADVTB4Click() {
-    if (!ADO_CFMBMX->isActive()) return;
+    if (!ADO_CFMBMX->isActive()) {
+        ui::showInfo(QStringLiteral("还没有选择模板。\r请先在模板列表中单击要使用的模板。"));
+        return;
+    }
     const QList<Line> lines = markedLines();
     if (!lines.isEmpty()) {
         try {
@@ -68,11 +74,17 @@ QHash<QString, QString> TForm_CFMB::categoriesOf(const QList<Line>& lines) {
 
 // A blank current line takes the first template line and keeps its own number; every
 // other line is appended with the next number, so numbers stay unique and the counter
-// never goes down.
+// never goes down. Quantities and amounts are the template's: the prescription window's
+// working-out of a line is off while the lines go in.
 void TForm_CFMB::insertLines(const QList<Line>& lines) {
     if (!Form_CFLR) throw platform::UserError(QStringLiteral("处方录入窗口没有打开"));
     const QHash<QString, QString> categories = categoriesOf(lines);
     db::DataSet* prescription = Form_CFLR->ADO_CFLR;
+    db::DataSource* source = Form_CFLR->DataSource_CFLR;
+    if (source) source->setUpdateDataEnabled(false);
+    const auto computeAgain = qScopeGuard([source] {
+        if (source) source->setUpdateDataEnabled(true);
+    });
     for (const Line& line : lines) {
         prescription->edit();
         CurMAINFZH = prescription->fieldByName(QStringLiteral("MAINFZH")).asInteger();

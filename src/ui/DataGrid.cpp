@@ -101,6 +101,8 @@ void DataGrid::bindDataSet(db::DataSet* set) {
             updateIndicator();
         }));
         m_setLinks.push_back(connect(set, &db::DataSet::stateChanged, this, &DataGrid::updateIndicator));
+        // A sort, a filter or a reload would drop the open editor: its text goes in first.
+        m_setLinks.push_back(connect(set, &db::DataSet::viewAboutToChange, this, &DataGrid::commitEditor));
         m_setLinks.push_back(connect(set, &QObject::destroyed, this, [this] { bindDataSet(nullptr); }));
     }
     m_model->setDataSet(set);
@@ -233,6 +235,7 @@ void DataGrid::currentChanged(const QModelIndex& current, const QModelIndex& pre
     }
     noteColumn(current);
     updateIndicator();
+    viewport()->update();  // the current row's tint and the current cell's frame move
 }
 
 void DataGrid::noteColumn(const QModelIndex& current) {
@@ -546,7 +549,9 @@ void DataGrid::sortByTitle(const QString& field) {
     refreshSortMarker();
 }
 
+// The open editor's text goes into its cell before anything the click starts.
 void DataGrid::onTitleClicked(int section) {
+    guard([this] { commitEditor(); });
     const QString field = fieldAt(section);
     if (m_titleSort) guard([&] { m_titleHandler ? m_titleHandler(field) : sortByTitle(field); });
     guard([&] { emit titleClicked(field); });

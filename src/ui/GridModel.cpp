@@ -132,6 +132,10 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
             stored = true;
             return;
         }
+        if (const QString refusal = fixedListRefusal(index.column(), value.toString()); !refusal.isEmpty()) {
+            emit errorOccurred(refusal);
+            return;
+        }
         try {
             m_set->setTextAt(index.row(), column, value.toString());
             stored = true;
@@ -140,6 +144,19 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
         }
     });
     return stored;
+}
+
+// Why a column with a fixed word list cannot take the text; empty when it can.
+QString GridModel::fixedListRefusal(int column, const QString& text) const {
+    const GridColumn* definition = this->definition(column);
+    if (!definition || !definition->fixedList || definition->pickList.contains(text)) return {};
+    const QString title = definition->title.isEmpty() ? definition->field : definition->title;
+    if (definition->pickList.isEmpty())
+        return QStringLiteral("“%1”列没有可选的值，不能填入“%2”。").arg(title, text);
+    QStringList words = definition->pickList;
+    words.removeDuplicates();
+    return QStringLiteral("“%1”不是“%2”列可选的值，请从下拉列表中选择：%3。")
+        .arg(text, title, words.join(QStringLiteral("、")));
 }
 
 QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -51,6 +51,7 @@ signals:
     void errorOccurred(const QString& message);
 
 private:
+    QString fixedListRefusal(int column, const QString& text) const;
     void followDataSet();
     void rebuild();
     void rebuildMap();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+#include <functional>
 
 #include "db/DataSet.h"
 #include "db/DataSource.h"
@@ -305,6 +306,70 @@ TEST_P(DataSetTest, ImmediateSetsWriteEachPostAndReadOnlySetsRefuseEdits) {
     auto readOnly = openSet(kFrequencies, DataSet::LockType::ReadOnly);
     EXPECT_THROW(readOnly->edit(), db::Error);
     EXPECT_THROW(readOnly->fieldByName(u"代码"_qs).setAsString(u"x"_qs), db::Error);
+}
+
+// A new row that nothing was set in since it was added (its defaults apart) goes at its
+// post, wherever the post comes from, and the cursor lands on the row it was sent to. An
+// empty text is no value; anything else set after the defaults, by a user or a window, is.
+TEST_P(DataSetTest, ANewRowNeverTypedIntoIsNotKept) {
+    struct Case {
+        const char* name;
+        std::function<void(DataSet&)> act;
+        QString rows;     // 执行频率 of the rows kept, in order
+        QString current;  // 代码 of the current row after the act
+    };
+    const QList<Case> cases = {
+        {"post", [](DataSet& s) { s.append(); s.post(); }, u"每日一次,每日两次,每日三次"_qs, u"03"_qs},
+        {"append twice, fill the second",
+         [](DataSet& s) {
+             s.append();
+             s.append();
+             s.fieldByName(u"代码"_qs).setAsString(u"04"_qs);
+             s.fieldByName(u"执行频率"_qs).setAsString(u"每晚一次"_qs);
+             s.post();
+         },
+         u"每日一次,每日两次,每日三次,每晚一次"_qs, u"04"_qs},
+        {"moving down past a row inserted above",
+         [](DataSet& s) { s.first(); s.insert(); s.setRecNo(3); }, u"每日一次,每日两次,每日三次"_qs, u"02"_qs},
+        {"next from a row inserted above", [](DataSet& s) { s.first(); s.insert(); s.next(); },
+         u"每日一次,每日两次,每日三次"_qs, u"01"_qs},
+        {"a sort", [](DataSet& s) { s.append(); s.setSort(u"代码 DESC"_qs); }, u"每日三次,每日两次,每日一次"_qs,
+         u"03"_qs},
+        {"an empty text set is no value",
+         [](DataSet& s) { s.append(); s.fieldByName(u"拼音码"_qs).setAsString(QString()); s.post(); },
+         u"每日一次,每日两次,每日三次"_qs, u"03"_qs},
+        {"defaults of the new-record hook alone are no value",
+         [](DataSet& s) {
+             s.setOnNewRecord([&s] { s.fieldByName(u"拼音码"_qs).setAsString(u"QD"_qs); });
+             s.append();
+             s.post();
+         },
+         u"每日一次,每日两次,每日三次"_qs, u"03"_qs},
+        {"a value set after the defaults is kept",
+         [](DataSet& s) {
+             s.setOnNewRecord([&s] { s.fieldByName(u"拼音码"_qs).setAsString(u"QD"_qs); });
+             s.append();
+             s.fieldByName(u"执行频率"_qs).setAsString(u"每日四次"_qs);
+             s.post();
+         },
+         u"每日一次,每日两次,每日三次,每日四次"_qs, QString()},
+        {"a value set by the program is kept",
+         [](DataSet& s) { s.append(); s.fieldByName(u"代码"_qs).setAsString(u"09"_qs); s.post(); },
+         u"每日一次,每日两次,每日三次,"_qs, u"09"_qs},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto set = openSet(kFrequencies);
+        set->last();
+        c.act(*set);
+        EXPECT_EQ(set->state(), DataSet::State::Browse);
+        EXPECT_EQ(set->fieldByName(u"代码"_qs).asString(), c.current);
+        set->updateBatch();
+        EXPECT_EQ(texts(*set, u"执行频率"_qs), c.rows);
+        EXPECT_EQ(column(u"SELECT COALESCE(ZXPL, '') FROM MZ_ZXPL ORDER BY ZXPL"_qs).split(u',').size(),
+                  c.rows.split(u',').size());
+        database->exec(u"DELETE FROM MZ_ZXPL WHERE DM IS NULL OR DM NOT IN ('01', '02', '03')"_qs);
+    }
 }
 
 TEST_P(DataSetTest, TheUpdateDataEventRunsBeforeEveryPostAndCanStopIt) {

@@ -25,7 +25,7 @@ const StoredLine kIsatis{u"板蓝根颗粒"_qs, u"10g*20袋"_qs, u"冲服"_qs, u
 const StoredLine kAstragalus{u"黄芪"_qs, u"饮片"_qs, u"煎服"_qs, u"bid"_qs,  u"15"_qs, u"克"_qs,
                              u"7"_qs,    {},         u"克"_qs,   u"0.08"_qs, {}};
 // A herb stored with a quantity that does not follow from its doses: inserted as a herb,
-// it is computed again.
+// it keeps the quantity and amount the template holds.
 const StoredLine kAngelica{u"当归"_qs, u"饮片"_qs, u"煎服"_qs, u"bid"_qs,  u"10"_qs,  u"克"_qs,
                            u"7"_qs,    u"1"_qs,    u"克 "_qs,  u"0.05"_qs, u"0.05"_qs};
 // Not in the catalogue.
@@ -110,11 +110,12 @@ TEST_P(UseTemplateTest, ABlankCurrentLineTakesTheFirstLineAndTheRestFollowInItsG
                   (QStringList{u"王建国"_qs, u"男"_qs, u"45"_qs, QString(), u"68"_qs, u"城关镇解放路12号"_qs,
                                u"13807550123"_qs, u"急性支气管炎"_qs}));
     }
-    // The catalogue's category: the herb is computed as a herb; a drug it lacks has none.
+    // The catalogue's category: the herb is marked a herb; a drug it lacks has none. The
+    // quantity and amount are the template's, not worked out again from the doses.
     EXPECT_EQ((QStringList{line(4, "YPFL"), line(5, "YPFL"), line(6, "YPFL")}),
               (QStringList{u"西药"_qs, u"中草药"_qs, QString()}));
     EXPECT_EQ((QStringList{line(5, "SL"), line(5, "JE"), line(5, "SLDW")}),
-              (QStringList{u"70"_qs, u"3.5"_qs, u"克"_qs}));
+              (QStringList{u"1"_qs, u"0.05"_qs, u"克"_qs}));
     EXPECT_EQ((QStringList{line(4, "GG"), line(4, "YYFS"), line(4, "ZXPL"), line(4, "YCJL"), line(4, "JLDW"),
                            line(4, "ZYFS"), line(4, "SL"), line(4, "SLDW"), line(4, "LSDJ"), line(4, "JE")}),
               (QStringList{u"0.25g*24粒"_qs, u"口服"_qs, u"tid"_qs, u"0.5"_qs, u"g"_qs, u"1"_qs, u"2"_qs,
@@ -143,13 +144,15 @@ TEST_P(UseTemplateTest, OnlyMarkedLinesAreInsertedAndWithoutAnyNothingChanges) {
     EXPECT_EQ(prescriptionLines(), before);
     EXPECT_EQ(CurSUBFZH, 5);
 
-    // No template chosen: nothing to use, the window stays.
+    // No template chosen: the user is told so, nothing is used, the window stays.
     openTemplateWindow([&](TForm_CFMB& window) {
         window.ADVTB4->click();
         EXPECT_TRUE(window.isVisible());
     });
     EXPECT_EQ(prescriptionLines(), before);
     EXPECT_EQ(CurSUBFZH, 5);
+    EXPECT_EQ(m_messages.texts(), QStringList{u"还没有选择模板。\r请先在模板列表中单击要使用的模板。"_qs});
+    m_messages.clear();
 
     // Marks stored earlier are used; unmarked lines are skipped.
     database().exec(u"UPDATE MZ_CFMB SET SELFLAG=TRUE WHERE CFLR='自备药'"_qs);

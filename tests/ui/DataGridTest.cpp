@@ -1,4 +1,6 @@
 #include <QComboBox>
+#include <QImage>
+#include <functional>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -482,4 +484,58 @@ TEST_F(GridFixture, FollowsTheDataSourcesDataSet) {
     EXPECT_EQ(grid->currentIndex().row(), 0);
     source.setDataSet(nullptr);
     EXPECT_EQ(grid->model()->rowCount(), 0);
+}
+
+// What is typed into an open cell editor reaches the row before the rows are sorted,
+// filtered or their order is stepped by a title click, instead of going with the editor.
+TEST_F(GridFixture, OpenEditorIsCommittedBeforeTheRowsAreRearranged) {
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+    };
+    const QList<Case> cases = {
+        {"sort", [this] { set->setSort(QStringLiteral("DM")); }},
+        {"filter",
+         [this] {
+             set->setFilter(QStringLiteral("DM LIKE 'A%'"));
+             set->setFiltered(true);
+         }},
+        {"title click",
+         [this] {
+             grid->setTitleSort(true);
+             clickTitle(QStringLiteral("YPMC"));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        set->open();
+        QApplication::processEvents();
+        clickCell(1, QStringLiteral("YPMC"));
+        grid->startEditing();
+        ASSERT_TRUE(grid->isEditing());
+        grid->setEditorText(QStringLiteral("阿莫西林分散片"));
+        c.act();
+        EXPECT_FALSE(grid->isEditing());
+        ASSERT_TRUE(set->locate(QStringLiteral("DM"), QStringLiteral("A01")));
+        EXPECT_EQ(currentText(QStringLiteral("YPMC")), QStringLiteral("阿莫西林分散片"));
+        set->setFiltered(false);
+        set->setSort(QString());
+    }
+}
+
+// Where Enter acts is seen: every cell of the current row stands on a ground of its own,
+// and the current cell's edge differs from its neighbours' edges.
+TEST_F(GridFixture, CurrentRowAndCellStandOut) {
+    grid->setColumns(drugColumns());
+    clickCell(1, QStringLiteral("YPMC"));
+    QApplication::processEvents();
+    const QImage image = grid->viewport()->grab().toImage();
+    auto pixel = [&](int row, const QString& field, int dx, int dy) {
+        const QRect rect = grid->visualRect(grid->model()->index(row, grid->columnOf(field)));
+        return image.pixelColor(rect.topLeft() + QPoint(dx, dy));
+    };
+    // A cell of the current row away from the current cell, against the same cell a row down.
+    EXPECT_NE(pixel(1, QStringLiteral("je"), 3, 3), pixel(2, QStringLiteral("je"), 3, 3));
+    // The current cell's edge against the edge of the cell under it.
+    EXPECT_NE(pixel(1, QStringLiteral("YPMC"), 1, 1), pixel(2, QStringLiteral("YPMC"), 1, 1));
 }
