@@ -4,12 +4,16 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
+#include "db/Base64.h"
 #include "db/Connection.h"
 #include "db/DataSet.h"
 #include "prescription/TForm_CFLR.h"
+#include "report/DefaultTemplates.h"
 #include "support/TestDatabase.h"
 #include "ui/Application.h"
 #include "ui/DataGrid.h"
@@ -37,6 +41,20 @@ public:
         Form_CFLR = nullptr;
         window.reset();
         db::Connection::shared().close();
+        if (m_printRoot) qputenv("MZCF_ROOT", m_oldRoot);
+    }
+
+    // The two printed forms stored as the program ships them, and a root folder of the
+    // test's own for the local copies a print writes.
+    void storePrintForms() {
+        m_printRoot = std::make_unique<QTemporaryDir>();
+        m_oldRoot = qgetenv("MZCF_ROOT");
+        qputenv("MZCF_ROOT", QFile::encodeName(m_printRoot->path()));
+        int number = 0;
+        for (const QString& name : report::DefaultTemplates::names())
+            m_db.exec(u"INSERT INTO MZ_SysFrxPath (XH, FrxName, Frx, UpdateFlag, Flag) VALUES ('%1', '%2', '%3', "
+                      "'否', '1')"_qs.arg(QString::number(++number), name,
+                                          db::base64Encode(report::DefaultTemplates::content(name))));
     }
 
     void insertCatalogue() {
@@ -154,6 +172,8 @@ public:
 
 private:
     test::TestDatabase m_db;
+    std::unique_ptr<QTemporaryDir> m_printRoot;
+    QByteArray m_oldRoot;
 };
 
 }  // namespace rx_test
