@@ -2,6 +2,9 @@
 // would lose or garble work: one case per fault, each from a fresh prescription.
 #include <QAction>
 #include <QComboBox>
+#include <QDialog>
+#include <QTimer>
+#include <QMessageBox>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -92,9 +95,22 @@ TEST_F(DataEntryFaultsTest, SlipsLoseNothingAndGarbleNothing) {
              EXPECT_EQ(line(0, u"CFLR"_qs), u"阿莫西林胶囊"_qs);
              EXPECT_EQ(line(0, u"MAINFZH"_qs), u"1"_qs);
              EXPECT_TRUE(errorsIn(log).isEmpty()) << errorsIn(log).join(u'\n').toStdString();
+             // A message box takes the focus from the open cell editor, whose commit
+             // then meets the same bad value: still one box.
+             const ui::MessageListener recorder = ui::messageListener();
+             ui::setMessageListener([&](const ui::Message& message) {
+                 recorder(message);
+                 QMessageBox box(QMessageBox::Critical, message.caption, message.text, QMessageBox::Ok,
+                                 window.get());
+                 QTimer::singleShot(0, &box, &QMessageBox::accept);
+                 box.exec();
+             });
              goTo(0, u"MAINFZH"_qs);
              type(u"1.5"_qs);
-             press(Qt::Key_Return);
+             QTest::keyClick(focus(), Qt::Key_Return);
+             ui::setMessageListener(recorder);
+             window->activateWindow();
+             EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
              EXPECT_EQ(errorsIn(log).size(), 1) << errorsIn(log).join(u'\n').toStdString();
              EXPECT_EQ(line(0, u"MAINFZH"_qs), u"1"_qs);
              log.clear();

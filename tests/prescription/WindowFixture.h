@@ -4,16 +4,13 @@
 
 #include <QApplication>
 #include <QDateTime>
-#include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
-#include "db/Base64.h"
+#include "PrintForms.h"
 #include "db/Connection.h"
 #include "db/DataSet.h"
 #include "prescription/TForm_CFLR.h"
-#include "report/DefaultTemplates.h"
 #include "support/TestDatabase.h"
 #include "ui/Application.h"
 #include "ui/DataGrid.h"
@@ -41,21 +38,11 @@ public:
         Form_CFLR = nullptr;
         window.reset();
         db::Connection::shared().close();
-        if (m_printRoot) qputenv("MZCF_ROOT", m_oldRoot);
+        m_printForms.reset();
     }
 
-    // The two printed forms stored as the program ships them, and a root folder of the
-    // test's own for the local copies a print writes.
-    void storePrintForms() {
-        m_printRoot = std::make_unique<QTemporaryDir>();
-        m_oldRoot = qgetenv("MZCF_ROOT");
-        qputenv("MZCF_ROOT", QFile::encodeName(m_printRoot->path()));
-        int number = 0;
-        for (const QString& name : report::DefaultTemplates::names())
-            m_db.exec(u"INSERT INTO MZ_SysFrxPath (XH, FrxName, Frx, UpdateFlag, Flag) VALUES ('%1', '%2', '%3', "
-                      "'否', '1')"_qs.arg(QString::number(++number), name,
-                                          db::base64Encode(report::DefaultTemplates::content(name))));
-    }
+    // The printed forms stored, for the tests that print.
+    void storePrintForms() { m_printForms = std::make_unique<PrintForms>(m_db); }
 
     void insertCatalogue() {
         // DM, PYM, ZDYM, YPMC, YPBM, GG, JLDW, LSDW, LSDJ, YPFL
@@ -172,8 +159,7 @@ public:
 
 private:
     test::TestDatabase m_db;
-    std::unique_ptr<QTemporaryDir> m_printRoot;
-    QByteArray m_oldRoot;
+    std::unique_ptr<PrintForms> m_printForms;
 };
 
 }  // namespace rx_test
