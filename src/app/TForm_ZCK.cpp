@@ -109,6 +109,7 @@ void TForm_ZCK::createToolBar() {
     ADVTB2 = ui::ToolBar::addButton(AdvToolBar1, "ADVTB2", "门诊收费", "accessories-calculator", false);
     ADVTB3 = ui::ToolBar::addButton(AdvToolBar1, "ADVTB3", "药房发药", "edit-paste", false);
     ADVTB99 = ui::ToolBar::addButton(AdvToolBar1, "ADVTB99", "退出", "application-exit");
+    ui::ToolBar::setShortcut(ADVTB1, QKeySequence(Qt::CTRL | Qt::Key_N));
 
     auto* layout = new QHBoxLayout(AdvDockPanel1);
     layout->setContentsMargins(2, 0, 2, 0);

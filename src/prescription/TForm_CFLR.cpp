@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QScreen>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -139,6 +140,43 @@ void TForm_CFLR::connectToolBar() {
     connect(ADVTB5, &QToolButton::clicked, this, ui::guarded(this, &TForm_CFLR::ADVTB5Click));
     connect(N8, &QAction::triggered, this, ui::guarded(this, &TForm_CFLR::N8Click));
     connect(N9, &QAction::triggered, this, ui::guarded(this, &TForm_CFLR::N9Click));
+    createShortcuts();
+}
+
+// Every command of the doctor's road has keys, named in the tooltips: the tool-bar buttons,
+// the two items of the print menu and the three pages (each with the focus on its grid).
+// Ctrl+Enter, Ctrl+Up and Ctrl+Down are the line grid's own.
+void TForm_CFLR::createShortcuts() {
+    ui::ToolBar::setShortcut(ADVTB1, QKeySequence(Qt::CTRL | Qt::Key_N));
+    ui::ToolBar::setShortcut(ADVTB3, QKeySequence(Qt::CTRL | Qt::Key_S));
+    ui::ToolBar::setShortcut(ADVTB10, QKeySequence(Qt::CTRL | Qt::Key_T));
+    ADVTB6->setToolTip(ui::ToolBar::toolTipWithKeys(ADVTB6->text(), QKeySequence(Qt::CTRL | Qt::Key_Return)));
+
+    const QKeySequence western(Qt::CTRL | Qt::Key_P);
+    const QKeySequence herbal(Qt::CTRL | Qt::SHIFT | Qt::Key_P);
+    N8->setShortcut(western);
+    N9->setShortcut(herbal);
+    addAction(N8);  // live in the whole window, not only while the menu is open
+    addAction(N9);
+    ADVTB12->setToolTip(ADVTB12->text() + QStringLiteral("（") + N8->text() + u' ' +
+                        western.toString(QKeySequence::NativeText) + QStringLiteral("，") + N9->text() + u' ' +
+                        herbal.toString(QKeySequence::NativeText) + QStringLiteral("）"));
+
+    const QList<QPair<QWidget*, QWidget*>> pages = {
+        {AdvOfficePager11, DBGridEh1}, {AdvOfficePager12, DBGridEh2}, {AdvOfficePager13, DBGridEh3}};
+    for (int index = 0; index < pages.size(); ++index) {
+        const QKeySequence keys(Qt::CTRL | (Qt::Key_1 + index));
+        auto* shortcut = new QShortcut(keys, this);
+        shortcut->setObjectName(QStringLiteral("PageShortcut%1").arg(index + 1));
+        const auto [page, focus] = pages.at(index);
+        connect(shortcut, &QShortcut::activated, this, ui::guarded([this, page, focus] { showPage(page, focus); }));
+        AdvOfficePager1->setTabToolTip(index, ui::ToolBar::toolTipWithKeys(AdvOfficePager1->tabText(index), keys));
+    }
+}
+
+void TForm_CFLR::showPage(QWidget* page, QWidget* focus) {
+    AdvOfficePager1->setCurrentWidget(page);
+    focus->setFocus();
 }
 
 // ---------------------------------------------------------------- start-up
@@ -167,9 +205,11 @@ void TForm_CFLR::FormShow() {
         edit->clear();
     ADO_CFLR->setLockType(db::DataSet::LockType::BatchOptimistic);
     ADVTB1Click();
+    // The range ends with the current day, so that what is saved while the window is open
+    // is listed too.
     const QDateTime now = QDateTime::currentDateTime();
     MaskEdit1->setText(now.addDays(-7).toString(db::values::kDateTimeFormat));
-    MaskEdit2->setText(now.toString(db::values::kDateTimeFormat));
+    MaskEdit2->setText(QDateTime(now.date(), QTime(23, 59, 59)).toString(db::values::kDateTimeFormat));
     DBGridEh1->setFooterColor(Qt::yellow);
     DBGridEh1->setFooterText(QStringLiteral("CFLR"), QStringLiteral("总计："));
     DBGridEh1->setFooterSum(QStringLiteral("JE"));
@@ -184,8 +224,10 @@ QString TForm_CFLR::newPrescriptionNumber() {
     return digits.right(12);
 }
 
-// 新建: drops whatever was not saved, without asking, and starts an empty prescription.
+// 新建: drops whatever was not saved, without asking, and starts an empty prescription on
+// the page "处方信息", whichever page was shown.
 void TForm_CFLR::ADVTB1Click() {
+    AdvOfficePager1->setCurrentWidget(AdvOfficePager11);
     for (QLineEdit* edit : {Edit1, Edit2, Edit3, Edit7, Edit4, Edit5, Edit6, Edit8, Edit9, Edit10, Edit11,
                             Edit12, Edit13, Edit14, Edit15})
         edit->clear();

@@ -253,6 +253,10 @@ private:
     void categoryClicked(QRadioButton* button);
     void clearSearchHolders();
 
+    // keyboard shortcuts of the tool bar, the print menu and the pages
+    void createShortcuts();
+    void showPage(QWidget* page, QWidget* focus);
+
     // header keys
     bool headerKey(QObject* watched, QKeyEvent* event);
     void moveOnEnter(QChar& key, QWidget* next);
@@ -263,12 +267,19 @@ private:
     void pickFrequency();
     void copyDrugIntoLine();
     void moveInList(db::DataSet* list, int key);
+    bool keepsChosenDrug() const;
     void showLookupPageFor(const QString& field);
     bool lookupShown(QWidget* page) const;
 
     // lines
     void addLine(bool showDrugPage);
+    void startFirstLine();
     void fillNewLine();
+    bool lineGridKey(QKeyEvent* event);
+    void typeIntoDrugCell(const QString& text);
+    void moveToLine(int key);
+    int highestGroup() const;
+    QString lineText(const QString& field) const;
     void computeLine();
     void commitCellEditor();
     void moveColumnRight(int by);
@@ -285,10 +296,17 @@ private:
     // browsing: the selected rows of a list copied into ADO_COPY
     void copySelectedLines(ui::DataGrid* list);
 
+    // printing the prescription shown: a line only clicked into is posted first (it holds
+    // no change then); the line grid has the focus again when the print window closes
+    void printShown(const QString& mode);
+
     prescription::EventHook* m_headerKeys = nullptr;
     prescription::EventHook* m_applicationEvents = nullptr;
     ui::WheelStepper m_wheel;  // the mouse wheel over a list, as arrow keys
     bool m_shown = false;
+    // The doctor typed into "处方内容" or moved the drug list since the cursor came to the
+    // cell: only then does Enter replace a drug the line holds.
+    bool m_drugSearched = false;
 };
 
 extern TForm_CFLR* Form_CFLR;

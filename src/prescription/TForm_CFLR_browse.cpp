@@ -13,8 +13,8 @@
 
 namespace {
 
-// The columns a copied line carries; number, group, line number and header come from the
-// prescription it is pasted into.
+// The columns a copied line carries into the prescription it is pasted into; number, group,
+// line number and header come from that prescription.
 const char* const kDrugColumns[] = {"CFLR", "GG", "YYFS", "ZXPL", "YCJL", "JLDW",
                                     "ZYFS", "SL", "SLDW", "LSDJ", "JE",   "YPFL"};
 
@@ -80,6 +80,11 @@ void TForm_CFLR::copySelectedLines(ui::DataGrid* list) {
         for (const char* name : kDrugColumns) {
             const QString field = QString::fromLatin1(name);
             ADO_COPY->fieldByName(field).setAsString(ADO_CX->fieldByName(field).asString().trimmed());
+        }
+        // Where the line came from, so that a paste keeps its group together.
+        for (const char* name : {"MZCFH", "MAINFZH"}) {
+            const QString field = QString::fromLatin1(name);
+            ADO_COPY->fieldByName(field).setAsString(ADO_CX->fieldByName(field).asString());
         }
         ADO_COPY->post();
     }

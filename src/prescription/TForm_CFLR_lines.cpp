@@ -1,6 +1,7 @@
 // The line grid: its columns and footer, adding and numbering lines, the Enter walk
 // through a line, the amount computation and pasting copied lines.
 #include <QComboBox>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -106,6 +107,7 @@ void TForm_CFLR::connectLines() {
         return key.isNull();
     });
     DBGridEh1->setKeyDownHandler([this](QKeyEvent* event) {
+        if (lineGridKey(event)) return true;
         int key = event->key();
         DBGridEh1KeyDown(key);
         return key == 0;
@@ -118,6 +120,12 @@ void TForm_CFLR::connectLines() {
     connect(DBGridEh1, &ui::DataGrid::cellClicked, this,
             ui::guarded([this](int, const QString& field) { DBGridEh1CellClick(field); }));
     connect(DBGridEh1, &ui::DataGrid::columnEntered, this, ui::guarded(this, &TForm_CFLR::DBGridEh1ColEnter));
+    // Another line current: its drug is kept until the doctor searches again, and the
+    // lookup list of the column is shown, as when the doctor came there by the keyboard.
+    connect(ADO_CFLR, &db::DataSet::currentRowChanged, this, [this] {
+        m_drugSearched = false;
+        showLookupPageFor(DBGridEh1->currentField());
+    });
     connect(DBGridEh1, &ui::DataGrid::columnExited, this, ui::guarded(this, &TForm_CFLR::DBGridEh1ColExit));
     connect(DBGridEh1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { PopupMenu1->popup(DBGridEh1->viewport()->mapToGlobal(at)); });
@@ -180,30 +188,59 @@ void TForm_CFLR::setLineText(const QString& field, const QString& text) {
     ADO_CFLR->fieldByName(field).setAsString(text);
 }
 
-// Paste: every held line is appended with its drug columns, in the group of the line
-// current before it and with the next line numbers. The held lines stay held.
+// Paste: the held lines are added with their drug columns and the next line numbers. Lines
+// that shared a group where they were copied share one here: the first copied group goes
+// on in the group of the current line, each further one takes the next free group number.
+// An empty last line (the one a new prescription starts with) takes the first held line.
+// The held lines stay held.
 void TForm_CFLR::N2Click() {
     if (!ADO_COPY->isActive() || ADO_COPY->isEmpty()) return;
     commitCellEditor();
     static const char* const drugColumns[] = {"CFLR", "GG", "YYFS", "ZXPL", "YCJL", "JLDW",
                                               "ZYFS", "SL", "SLDW", "LSDJ", "JE",   "YPFL"};
+    ADO_CFLR->edit();
+    const int currentGroup = ADO_CFLR->fieldByName(QStringLiteral("MAINFZH")).asInteger();
+    int nextGroup = std::max(highestGroup(), currentGroup) + 1;
+    bool fillCurrent = ADO_CFLR->recNo() == ADO_CFLR->recordCount() && lineText(QStringLiteral("CFLR")).trimmed().isEmpty();
+    QHash<QString, int> groups;  // copied prescription and group -> group here
     ADO_COPY->first();
     while (!ADO_COPY->eof()) {
-        ADO_CFLR->edit();
-        CurMAINFZH = ADO_CFLR->fieldByName(QStringLiteral("MAINFZH")).asInteger();
-        ADO_CFLR->append();
+        const QString copiedGroup = ADO_COPY->fieldByName(QStringLiteral("MZCFH")).asString() + u'/' +
+                                    ADO_COPY->fieldByName(QStringLiteral("MAINFZH")).asString();
+        if (!groups.contains(copiedGroup)) groups.insert(copiedGroup, groups.isEmpty() ? currentGroup : nextGroup++);
+        CurMAINFZH = groups.value(copiedGroup);
+        int lineNumber = 0;
+        if (fillCurrent) {
+            lineNumber = ADO_CFLR->fieldByName(QStringLiteral("SUBFZH")).asInteger();
+            fillCurrent = false;
+        } else {
+            ADO_CFLR->append();
+            lineNumber = ++CurSUBFZH;
+        }
         for (const char* name : drugColumns) {
             const QString field = QString::fromLatin1(name);
             setLineText(field, ADO_COPY->fieldByName(field).asString().trimmed());
         }
-        CurSUBFZH = CurSUBFZH + 1;
         fillNewLine();
-        DBGridEh1->setCurrentField(QStringLiteral("MAINFZH"));
-        DBGridEh1->setFocus();
-        clearSearchHolders();
+        ADO_CFLR->fieldByName(QStringLiteral("SUBFZH")).setAsInteger(lineNumber);
         ADO_CFLR->post();
         ADO_COPY->next();
     }
+    DBGridEh1->setCurrentField(QStringLiteral("MAINFZH"));
+    DBGridEh1->setFocus();
+    clearSearchHolders();
+}
+
+int TForm_CFLR::highestGroup() const {
+    const int column = ADO_CFLR->fieldIndex(QStringLiteral("MAINFZH"));
+    int highest = 0;
+    for (int row = 0; row < ADO_CFLR->recordCount(); ++row)
+        highest = std::max(highest, ADO_CFLR->valueAt(row, column).toInt());
+    return highest;
+}
+
+QString TForm_CFLR::lineText(const QString& field) const {
+    return ADO_CFLR->fieldByName(field).asString();
 }
 
 // ---------------------------------------------------------------- keys
@@ -234,12 +271,77 @@ void TForm_CFLR::DBGridEh1KeyPress(QChar& key) {
     }
 }
 
+// The line grid's own keys, before the walk and the lookup lists have them; true when the
+// key was used here:
+// - Ctrl+Enter adds the next line and goes to its "处方内容", from any cell;
+// - Ctrl+Up and Ctrl+Down move between lines (Up and Down stay with the lookup lists);
+// - a letter typed into "序号" or "组号", or into a grid without lines, starts the drug
+//   search in "处方内容" (of a new line when there is none);
+// - Esc on a new line that holds a drug keeps the line (the grid would drop it).
+bool TForm_CFLR::lineGridKey(QKeyEvent* event) {
+    if (!ADO_CFLR->isActive()) return false;
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const int key = event->key();
+    if (modifiers == Qt::ControlModifier && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+        addLine(true);
+        DBGridEh1->setCurrentField(QStringLiteral("CFLR"));
+        return true;
+    }
+    if (modifiers == Qt::ControlModifier && (key == Qt::Key_Up || key == Qt::Key_Down)) {
+        moveToLine(key);
+        return true;
+    }
+    const QString text = event->text();
+    const bool letter = (modifiers & ~Qt::ShiftModifier) == Qt::NoModifier && text.size() == 1 && text.at(0).isLetter();
+    const QString field = DBGridEh1->currentField();
+    if (letter && (ADO_CFLR->isEmpty() || isField(field, "MAINFZH") || isField(field, "SUBFZH"))) {
+        if (ADO_CFLR->isEmpty()) startFirstLine();
+        typeIntoDrugCell(text);
+        return true;
+    }
+    if (key == Qt::Key_Escape && modifiers == Qt::NoModifier && !DBGridEh1->isEditing() &&
+        ADO_CFLR->state() == db::DataSet::State::Insert && !lineText(QStringLiteral("CFLR")).trimmed().isEmpty()) {
+        ADO_CFLR->post();
+        return true;
+    }
+    return false;
+}
+
+// The editor of "处方内容" opened with the text typed so far; its release feeds the search.
+void TForm_CFLR::typeIntoDrugCell(const QString& text) {
+    commitCellEditor();
+    DBGridEh1->setCurrentField(QStringLiteral("CFLR"));
+    DBGridEh1->startEditing();
+    DBGridEh1->setEditorText(text);
+}
+
+void TForm_CFLR::moveToLine(int key) {
+    commitCellEditor();
+    if (key == Qt::Key_Up)
+        ADO_CFLR->prior();
+    else
+        ADO_CFLR->next();
+}
+
+// A grid without lines (all deleted, or dropped by 取消): the line begun is numbered as
+// one added by 增加, in the group last used (group 1 when there was none).
+void TForm_CFLR::startFirstLine() {
+    CurMAINFZH = std::max(CurMAINFZH, 1);
+    CurSUBFZH = CurSUBFZH + 1;
+    ADO_CFLR->edit();
+    fillNewLine();
+    setLineText(QStringLiteral("CFLR"), QString());
+    clearSearchHolders();
+    PageControl1->setCurrentWidget(TabSheet1);
+}
+
 // Up and Down move in the lookup list shown, never between lines.
 void TForm_CFLR::DBGridEh1KeyDown(int& key) {
     if (key != Qt::Key_Up && key != Qt::Key_Down) return;
-    if (lookupShown(TabSheet1))
+    if (lookupShown(TabSheet1)) {
         moveInList(ADO_MZYF, key);
-    else if (lookupShown(TabSheet2))
+        m_drugSearched = true;
+    } else if (lookupShown(TabSheet2))
         moveInList(ADO_YYFS, key);
     else if (lookupShown(TabSheet3))
         moveInList(ADO_ZXPL, key);
@@ -250,9 +352,10 @@ void TForm_CFLR::DBGridEh1KeyDown(int& key) {
 void TForm_CFLR::DBGridEh1KeyUp(int& key) {
     if (!editsSearchText(key)) return;
     const QString field = DBGridEh1->currentField();
-    if (isField(field, "CFLR") && lookupShown(TabSheet1))
+    if (isField(field, "CFLR") && lookupShown(TabSheet1)) {
         Edit3->setText(cellEditorText());
-    else if (isField(field, "YYFS"))
+        m_drugSearched = true;
+    } else if (isField(field, "YYFS"))
         Edit5->setText(cellEditorText());
     else if (isField(field, "ZXPL"))
         Edit6->setText(cellEditorText());
@@ -263,7 +366,11 @@ void TForm_CFLR::DBGridEh1CellClick(const QString& field) {
     computeLine();
 }
 
+// A column entered shows its lookup list, by the keyboard as by a click; a drug the line
+// holds is kept until the doctor searches again.
 void TForm_CFLR::DBGridEh1ColEnter() {
+    m_drugSearched = false;
+    showLookupPageFor(DBGridEh1->currentField());
     computeLine();
 }
 

@@ -58,7 +58,7 @@ void TForm_CFLR::createLookupLists() {
 
     DBGrid1 = makeLookupGrid(
         TabSheet1, "DBGrid1",
-        {column("DM", "代码", 56), column("PYM", "拼音码", 72), column("YPMC", "药品名称", 140),
+        {column("DM", "代码", 56), column("PYM", "拼音码", 110), column("YPMC", "药品名称", 140),
          column("YPBM", "药品别名", 96), column("GG", "规格", 84), column("JLDW", "剂量单位", 60),
          column("LSDW", "零售单位", 60), column("YPFL", "药品分类", 60), column("LSDJ", "单价", 50)});
     DBGrid1->setToolTip(QStringLiteral("双击也可以录入药品项目"));
@@ -243,11 +243,19 @@ void TForm_CFLR::copyDrugIntoLine() {
     setLineText(QStringLiteral("YPFL"), from("YPFL"));
 }
 
+// Enter in "处方内容" picks the highlighted drug, except on a line that holds a drug the
+// doctor has not searched past: that drug is kept, and Enter only walks on.
 void TForm_CFLR::pickDrug() {
+    if (keepsChosenDrug()) return;
     ADO_CFLR->edit();
     copyDrugIntoLine();
     Edit3->clear();
+    m_drugSearched = false;
     PageControl1->setCurrentWidget(TabSheet2);
+}
+
+bool TForm_CFLR::keepsChosenDrug() const {
+    return !m_drugSearched && !ADO_CFLR->fieldByName(QStringLiteral("CFLR")).asString().trimmed().isEmpty();
 }
 
 void TForm_CFLR::pickRoute() {

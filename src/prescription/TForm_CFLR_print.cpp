@@ -7,7 +7,9 @@
 #include <QToolButton>
 
 #include "prescription/EventHook.h"
+#include "db/DataSet.h"
 #include "prescription/TForm_CFLR.h"
+#include "ui/DataGrid.h"
 #include "printing/TForm_PRINT.h"
 #include "ui/Modal.h"
 
@@ -62,9 +64,18 @@ void TForm_CFLR::N10Click() {
 
 // 打印: 中西医处方, 中草药处方 (the prescription the window shows)
 void TForm_CFLR::N8Click() {
-    openPrintWindow(this, QStringLiteral("5"));
+    printShown(QStringLiteral("5"));
 }
 
 void TForm_CFLR::N9Click() {
-    openPrintWindow(this, QStringLiteral("6"));
+    printShown(QStringLiteral("6"));
+}
+
+// Clicking into a stored line puts it into edit state without changing it; posted, it is
+// as stored again, and only a changed or new line still counts as unsaved work.
+void TForm_CFLR::printShown(const QString& mode) {
+    commitCellEditor();
+    if (ADO_CFLR->isActive()) ADO_CFLR->post();
+    openPrintWindow(this, mode);
+    DBGridEh1->setFocus();
 }

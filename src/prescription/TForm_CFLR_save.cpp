@@ -63,6 +63,7 @@ void TForm_CFLR::ADVTB3Click() {
                             .arg(saved.number, error.message()));
     }
     ui::showInfo(QStringLiteral("保存成功!"));
+    DBGridEh1->setFocus();  // the doctor goes on with the lines (or prints) from the keyboard
 }
 
 // Visits every line once: a line whose "处方内容" is blank is dropped, every other one

@@ -1,6 +1,8 @@
 #include "ui/Messages.h"
 
 #include <QApplication>
+#include <QScopeGuard>
+#include <QStringList>
 
 #include "ui/Application.h"
 
@@ -48,7 +50,14 @@ void showInfo(const QString& text, const QString& caption) {
     runBox(QMessageBox::Information, caption, text, QMessageBox::Ok);
 }
 
+// One failure can reach the display twice: a handler reports it, and the box it opens takes
+// the focus from a cell editor whose commit then meets the same value. While an error is
+// shown, the same error is not shown again over it.
 void showError(const QString& text) {
+    static QStringList showing;
+    if (showing.contains(text)) return;
+    showing.append(text);
+    const auto shown = qScopeGuard([&text] { showing.removeOne(text); });
     if (listener()) {
         listener()(Message{Message::Kind::Error, productTitle(), text});
         return;

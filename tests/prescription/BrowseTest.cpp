@@ -166,15 +166,18 @@ TEST_P(BrowseTest, CopyingTwoLinesAndPastingTwiceAddsFourLines) {
         EXPECT_EQ(copied->textAt(0, copied->fieldIndex(u"CFLR"_qs)), u"当归"_qs);
         EXPECT_EQ(copied->textAt(0, copied->fieldIndex(u"GG"_qs)), u"饮片"_qs);
         EXPECT_EQ(copied->textAt(1, copied->fieldIndex(u"SL"_qs)), u"10"_qs);
-        EXPECT_EQ(copied->textAt(1, copied->fieldIndex(u"MZCFH"_qs)), QString());
+        // The number and group they came from go with them, to keep the group together.
+        EXPECT_EQ(copied->textAt(1, copied->fieldIndex(u"MZCFH"_qs)), u"240305140000"_qs);
+        EXPECT_EQ(copied->textAt(1, copied->fieldIndex(u"MAINFZH"_qs)), u"1"_qs);
 
+        // The first paste fills the empty line the prescription starts with.
         window->AdvOfficePager1->setCurrentWidget(window->AdvOfficePager11);
         window->N2->trigger();
         window->N2->trigger();
-        EXPECT_EQ(heldColumn(u"CFLR"_qs),
-                  (QStringList{QString(), u"当归"_qs, u"黄芪"_qs, u"当归"_qs, u"黄芪"_qs}));
-        EXPECT_EQ(heldColumn(u"MZCFH"_qs), QStringList(5, number()));
-        EXPECT_EQ(heldColumn(u"YPFL"_qs).mid(1), QStringList(4, u"中草药"_qs));
+        EXPECT_EQ(heldColumn(u"CFLR"_qs), (QStringList{u"当归"_qs, u"黄芪"_qs, u"当归"_qs, u"黄芪"_qs}));
+        EXPECT_EQ(heldColumn(u"MZCFH"_qs), QStringList(4, number()));
+        EXPECT_EQ(heldColumn(u"MAINFZH"_qs), QStringList(4, u"1"_qs));
+        EXPECT_EQ(heldColumn(u"YPFL"_qs), QStringList(4, u"中草药"_qs));
     }
     EXPECT_EQ(errors(), QStringList());
 }

@@ -180,7 +180,8 @@ TEST_F(WindowFixture, LinesAreNumberedIntoGroups) {
              press(Qt::Key_Return);
          },
          {{u"1"_qs, u"1"_qs}, {u"3"_qs, u"2"_qs}, {u"3"_qs, u"3"_qs}}},
-        {"pasted lines take the group of the line current before the paste; held lines stay held",
+        {"pasted lines take the group of the line current before the paste and fill an empty last line; "
+         "held lines stay held",
          [&] {
              add();
              setGroup(1, u"2"_qs);
@@ -188,12 +189,7 @@ TEST_F(WindowFixture, LinesAreNumberedIntoGroups) {
              clickCell(grid(), 0, u"CFLR"_qs);
              paste();
          },
-         {{u"1"_qs, u"1"_qs},
-          {u"2"_qs, u"2"_qs},
-          {u"2"_qs, u"3"_qs},
-          {u"2"_qs, u"4"_qs},
-          {u"1"_qs, u"5"_qs},
-          {u"1"_qs, u"6"_qs}}},
+         {{u"1"_qs, u"1"_qs}, {u"2"_qs, u"2"_qs}, {u"2"_qs, u"3"_qs}, {u"1"_qs, u"4"_qs}, {u"1"_qs, u"5"_qs}}},
         {"after every line is deleted a click begins an unnumbered line, and 增加 gives group 0",
          [&] {
              deleteLine(0);
@@ -216,13 +212,13 @@ TEST_F(WindowFixture, LinesAreNumberedIntoGroups) {
     window->ADVTB1->click();
     window->Edit1->setText(u"李四"_qs);
     paste();
-    ASSERT_EQ(lines()->recordCount(), 3);
-    EXPECT_EQ(line(1, u"CFLR"_qs), u"头孢克肟片"_qs);
-    EXPECT_EQ(line(1, u"JE"_qs), u"25"_qs);
-    EXPECT_EQ(line(2, u"SL"_qs), u"70"_qs);
-    EXPECT_EQ(line(2, u"JE"_qs), u"3.5"_qs);
-    EXPECT_EQ(line(2, u"MZNAME"_qs), u"李四"_qs);
-    EXPECT_EQ(line(2, u"MZCFH"_qs), window->Edit14->text());
+    ASSERT_EQ(lines()->recordCount(), 2);
+    EXPECT_EQ(line(0, u"CFLR"_qs), u"头孢克肟片"_qs);
+    EXPECT_EQ(line(0, u"JE"_qs), u"25"_qs);
+    EXPECT_EQ(line(1, u"SL"_qs), u"70"_qs);
+    EXPECT_EQ(line(1, u"JE"_qs), u"3.5"_qs);
+    EXPECT_EQ(line(1, u"MZNAME"_qs), u"李四"_qs);
+    EXPECT_EQ(line(1, u"MZCFH"_qs), window->Edit14->text());
     EXPECT_EQ(window->ADO_COPY->recordCount(), 2);
 }
 

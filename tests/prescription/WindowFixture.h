@@ -7,6 +7,7 @@
 #include <QTest>
 #include <memory>
 
+#include "PrintForms.h"
 #include "db/Connection.h"
 #include "db/DataSet.h"
 #include "prescription/TForm_CFLR.h"
@@ -37,7 +38,11 @@ public:
         Form_CFLR = nullptr;
         window.reset();
         db::Connection::shared().close();
+        m_printForms.reset();
     }
+
+    // The printed forms stored, for the tests that print.
+    void storePrintForms() { m_printForms = std::make_unique<PrintForms>(m_db); }
 
     void insertCatalogue() {
         // DM, PYM, ZDYM, YPMC, YPBM, GG, JLDW, LSDW, LSDJ, YPFL
@@ -154,6 +159,7 @@ public:
 
 private:
     test::TestDatabase m_db;
+    std::unique_ptr<PrintForms> m_printForms;
 };
 
 }  // namespace rx_test

@@ -49,10 +49,12 @@ TEST_F(WindowFixture, OpeningStartsAnEmptyPrescriptionWithANumberFromTheTime) {
     EXPECT_EQ(window->AdvOfficePager1->currentWidget(), window->AdvOfficePager11);
     EXPECT_EQ(window->windowTitle(), ui::productTitle());
 
-    // The browse range: the last seven days up to now.
+    // The browse range: from seven days ago to the end of today.
     const QDateTime from = QDateTime::fromString(window->MaskEdit1->text(), u"yyyy-MM-dd hh:mm:ss"_qs);
     const QDateTime to = QDateTime::fromString(window->MaskEdit2->text(), u"yyyy-MM-dd hh:mm:ss"_qs);
-    EXPECT_EQ(from.secsTo(to), 7 * 24 * 3600);
+    EXPECT_GE(from, openedAt.addDays(-7).addSecs(-1));
+    EXPECT_LE(from, shownBy.addDays(-7));
+    EXPECT_EQ(to, QDateTime(shownBy.date(), QTime(23, 59, 59)));
     EXPECT_TRUE(log.isEmpty()) << log.texts().join(u'\n').toStdString();
 }
 
