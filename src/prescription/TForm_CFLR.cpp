@@ -22,6 +22,7 @@
 #include "ui/Icons.h"
 #include "ui/MaskEdit.h"
 #include "ui/ToolBar.h"
+#include "ui/WindowPlacement.h"
 
 int CurMAINFZH = 0;
 int CurSUBFZH = 0;
@@ -61,6 +62,7 @@ TForm_CFLR::TForm_CFLR(QWidget* parent) : QDialog(parent) {
     connectPages();
     resize(kDesignSize);
     FormCreate();
+    ui::WindowPlacement::remember(this);
 }
 
 TForm_CFLR::~TForm_CFLR() {
