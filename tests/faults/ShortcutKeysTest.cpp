@@ -55,7 +55,7 @@ Opened diagnoses(FaultWorld&) {
 struct KeyCase {
     const char* name;
     std::function<Opened(FaultWorld&)> open;  // not yet shown
-    QKeySequence keys;
+    QKeySequence::StandardKey keys;  // made into keys once the application runs
     QString before;
     QString after;  // the same as before: the keys do nothing
 };

@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QSplitter>
+#include <QTreeWidget>
 #include <functional>
 #include <memory>
 
@@ -45,7 +47,9 @@ std::unique_ptr<QDialog> plain(TForm_CFLR&) {
 }
 
 const WorkingWindow kWindows[] = {
-    {"TForm_CFLR", {879, 630}, plain<TForm_CFLR>, grid(&TForm_CFLR::DBGridEh1)},
+    // The line grid and the lookup lists below it share the line page's growth.
+    {"TForm_CFLR", {879, 630}, plain<TForm_CFLR>,
+     [](QDialog& window) -> QWidget* { return static_cast<TForm_CFLR&>(window).Splitter1; }},
     {"TForm_NewXtwh", {1024, 700},
      [](TForm_CFLR&) -> std::unique_ptr<QDialog> {
          auto window = std::make_unique<TForm_NewXtwh>();
