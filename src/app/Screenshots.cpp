@@ -32,6 +32,7 @@
 #include "ui/Messages.h"
 #include "ui/Modal.h"
 #include "ui/Screenshot.h"
+#include "ui/WindowPlacement.h"
 
 namespace app {
 
@@ -73,6 +74,8 @@ int Screenshots::run() {
     ui::setMessageListener(
         [this](const ui::Message& message) { fail(message.caption + u": "_qs + message.text); });
     ui::setModalInterceptor([](QDialog*) { return 0; });
+    // The pictures show each window at the size and place it first opens with.
+    ui::WindowPlacement::setEnabled(false);
 
     shootLoginWindow();
     shootMainWindow();

@@ -52,6 +52,10 @@ QString Paths::configFile() {
     return rootFolder() + QStringLiteral("/MZCFData/MZCFConfig.ini");
 }
 
+QString Paths::workstationFile() {
+    return rootFolder() + QStringLiteral("/MZCFData/MZCFWorkstation.ini");
+}
+
 QString Paths::localReportFile(const QString& name) {
     return rootFolder() + u'/' + name;
 }

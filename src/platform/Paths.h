@@ -25,6 +25,7 @@ public:
     static bool isInstalled();
 
     static QString configFile();                          // <root>/MZCFData/MZCFConfig.ini
+    static QString workstationFile();                     // <root>/MZCFData/MZCFWorkstation.ini
     static QString localReportFile(const QString& name);  // <root>/<name>
     static QString databaseFile();                        // <program>/MZCFData.db
     static QString exportFolder();                        // <program>/Export

@@ -23,6 +23,7 @@
 #include "ui/Icons.h"
 #include "ui/MaskEdit.h"
 #include "ui/ToolBar.h"
+#include "ui/WindowPlacement.h"
 
 int CurMAINFZH = 0;
 int CurSUBFZH = 0;
@@ -62,6 +63,7 @@ TForm_CFLR::TForm_CFLR(QWidget* parent) : QDialog(parent) {
     connectPages();
     resize(kDesignSize);
     FormCreate();
+    ui::WindowPlacement::remember(this);
 }
 
 TForm_CFLR::~TForm_CFLR() {

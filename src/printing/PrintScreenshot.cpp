@@ -1,5 +1,8 @@
 #include "printing/PrintScreenshot.h"
 
+#include <QFileDialog>
+#include <QFileInfo>
+
 #include "db/DataSet.h"
 #include "db/Quote.h"
 #include "prescription/TForm_CFLR.h"
@@ -14,8 +17,27 @@ namespace {
 const QString kWestern = QStringLiteral("261103091503");
 const QString kHerbal = QStringLiteral("261104143020");
 
-// The print window as it opens from the browse list with the prescription's line chosen.
-QString shoot(TForm_CFLR& prescription, const QString& number, const QString& mode, const QString& file) {
+// The two dialogs of the print window, pictured instead of run: the print dialog of 打印 and
+// the file dialog that saves the previewed report (shown on the pictures' own folder).
+QStringList shootDialogs(TForm_PRINT& window, const QString& dir) {
+    QStringList saved;
+    QString file;
+    window.RMPreview1->setDialogRunner([&](QDialog* dialog) {
+        if (auto* files = qobject_cast<QFileDialog*>(dialog)) files->setDirectory(dir);
+        if (ui::saveScreenshot(dialog, file)) saved << file;
+        return int(QDialog::Rejected);
+    });
+    file = dir + u"/QPrintDialog.png"_qs;
+    ui::guard([&] { window.RMPreview1->print(); });
+    file = dir + u"/QFileDialog.png"_qs;
+    ui::guard([&] { window.RMPreview1->saveAs(); });
+    return saved;
+}
+
+// The print window as it opens from the browse list with the prescription's line chosen;
+// with `dialogs`, its print and file dialogs too.
+QStringList shoot(TForm_CFLR& prescription, const QString& number, const QString& mode, const QString& file,
+                  bool dialogs = false) {
     const bool listed = ui::guardOk([&] {
         prescription.ADO_CX->close();
         prescription.ADO_CX->setSql(u"SELECT * FROM MZ_CFXX where MZCFH="_qs + db::quote(number) +
@@ -27,9 +49,11 @@ QString shoot(TForm_CFLR& prescription, const QString& number, const QString& mo
     PrintMode = mode;
     TForm_PRINT window(&prescription);
     Form_PRINT = &window;
-    const bool saved = ui::saveScreenshot(&window, file) && window.RMPreview1->hasReport();
+    QStringList saved;
+    if (ui::saveScreenshot(&window, file) && window.RMPreview1->hasReport()) saved << file;
+    if (dialogs) saved << shootDialogs(window, QFileInfo(file).path());
     Form_PRINT = nullptr;
-    return saved ? file : QString();
+    return saved;
 }
 
 }  // namespace
@@ -37,10 +61,8 @@ QString shoot(TForm_CFLR& prescription, const QString& number, const QString& mo
 QStringList printScreenshots(const QString& dir) {
     TForm_CFLR prescription;
     Form_CFLR = &prescription;
-    QStringList saved;
-    for (const QString& file : {shoot(prescription, kWestern, u"1"_qs, dir + u"/TForm_PRINT.png"_qs),
-                                shoot(prescription, kHerbal, u"2"_qs, dir + u"/TForm_PRINT_herbal.png"_qs)})
-        if (!file.isEmpty()) saved << file;
+    const QStringList saved = shoot(prescription, kWestern, u"1"_qs, dir + u"/TForm_PRINT.png"_qs, true) +
+                              shoot(prescription, kHerbal, u"2"_qs, dir + u"/TForm_PRINT_herbal.png"_qs);
     Form_CFLR = nullptr;
     return saved;
 }

@@ -5,6 +5,7 @@
 
 // For `mzcf --screenshots`: prints a western and a herbal prescription of the demonstration
 // clinic through the print window, on the shared connection's (demonstration) database,
-// and saves the window as DIR/TForm_PRINT.png (western form) and DIR/TForm_PRINT_herbal.png.
+// and saves the window as DIR/TForm_PRINT.png (western form) and DIR/TForm_PRINT_herbal.png,
+// and the dialogs it opens as DIR/QPrintDialog.png and DIR/QFileDialog.png (save as).
 // Returns the files saved; one that could not be saved is missing from the list.
 QStringList printScreenshots(const QString& dir);

@@ -22,6 +22,7 @@
 #include "ui/Icons.h"
 #include "ui/Modal.h"
 #include "ui/ToolBar.h"
+#include "ui/WindowPlacement.h"
 
 TForm_PRINT* Form_PRINT = nullptr;
 
@@ -35,8 +36,8 @@ TForm_PRINT::TForm_PRINT(TForm_CFLR* prescriptionWindow, QWidget* parent)
     : QDialog(parent), m_prescription(prescriptionWindow) {
     setObjectName(QStringLiteral("Form_PRINT"));
     setWindowTitle(QStringLiteral("打印"));
-    // A single border with the system menu only.
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                   Qt::WindowCloseButtonHint);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -58,6 +59,7 @@ TForm_PRINT::TForm_PRINT(TForm_CFLR* prescriptionWindow, QWidget* parent)
 
     resize(kWindowSize);
     if (parent) move(parent->window()->geometry().center() - rect().center());
+    ui::WindowPlacement::remember(this);
 }
 
 TForm_PRINT::~TForm_PRINT() {
@@ -81,12 +83,16 @@ void TForm_PRINT::createToolBar() {
     AdvToolBar1->addSeparator();
     AdvTb4 = ui::ToolBar::addButton(AdvToolBar1, "AdvTb4", "", "go-first");
     AdvTb4->setToolTip(QStringLiteral("首页"));
+    ui::ToolBar::setShortcut(AdvTb4, QKeySequence::MoveToStartOfDocument);
     AdvTb5 = ui::ToolBar::addButton(AdvToolBar1, "AdvTb5", "", "go-previous");
     AdvTb5->setToolTip(QStringLiteral("上一页"));
+    ui::ToolBar::setShortcut(AdvTb5, QKeySequence::MoveToPreviousPage);
     AdvTb6 = ui::ToolBar::addButton(AdvToolBar1, "AdvTb6", "", "go-next");
     AdvTb6->setToolTip(QStringLiteral("下一页"));
+    ui::ToolBar::setShortcut(AdvTb6, QKeySequence::MoveToNextPage);
     AdvTb7 = ui::ToolBar::addButton(AdvToolBar1, "AdvTb7", "", "go-last");
     AdvTb7->setToolTip(QStringLiteral("末页"));
+    ui::ToolBar::setShortcut(AdvTb7, QKeySequence::MoveToEndOfDocument);
     AdvToolBar1->addSeparator();
     AdvTb8 = ui::ToolBar::addButton(AdvToolBar1, "AdvTb8", "", "document-open", false);
     AdvTb8->setToolTip(QStringLiteral("打开"));
@@ -94,6 +100,7 @@ void TForm_PRINT::createToolBar() {
     AdvTb9->setToolTip(QStringLiteral("保存"));
     AdvTb10 = ui::ToolBar::addButton(AdvToolBar1, "AdvTb10", "打印", "document-print");
     AdvTb10->setToolTip(QStringLiteral("打印"));
+    ui::ToolBar::setShortcut(AdvTb10, QKeySequence::Print);
     AdvTb11 = ui::ToolBar::addButton(AdvToolBar1, "AdvTb11", "关闭", "window-close");
     AdvTb11->setToolTip(QStringLiteral("关闭"));
     AdvTb12 = ui::ToolBar::addButton(AdvToolBar1, "AdvTb12", "加载", "document-open", false);

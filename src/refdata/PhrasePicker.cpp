@@ -35,6 +35,8 @@ QChar characterOf(const QKeyEvent* event) {
 
 PhrasePicker::PhrasePicker(const PhraseList& list, QWidget* parent) : QDialog(parent), m_list(list) {
     setWindowTitle(list.caption);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                   Qt::WindowCloseButtonHint);
     m_set = new db::DataSet(this);
     m_set->setObjectName(list.dataSetName);
     DataSource1 = new db::DataSource(m_set, this);
@@ -60,9 +62,11 @@ void PhrasePicker::createToolBar() {
     ADVTB21 = ui::ToolBar::addButton(AdvToolBar1, "ADVTB21", "确定", "dialog-ok");
     AdvToolBar1->addSeparator();
     ADVTB1 = ui::ToolBar::addButton(AdvToolBar1, "ADVTB1", "增加", "list-add");
+    ui::ToolBar::setShortcut(ADVTB1, QKeySequence::New);
     ADVTB2 = ui::ToolBar::addButton(AdvToolBar1, "ADVTB2", "删除", "edit-delete");
     ADVTB3 = ui::ToolBar::addButton(AdvToolBar1, "ADVTB3", "取消", "edit-undo");
     ADVTB7 = ui::ToolBar::addButton(AdvToolBar1, "ADVTB7", "保存", "document-save");
+    ui::ToolBar::setShortcut(ADVTB7, QKeySequence::Save);
     ADVTB4 = ui::ToolBar::addButton(AdvToolBar1, "ADVTB4", "使用模板", "document-open", false);
     ASVTB22 = ui::ToolBar::addButton(AdvToolBar1, "ASVTB22", "全清", "edit-delete", false);
     ADVTB6 = ui::ToolBar::addButton(AdvToolBar1, "ADVTB6", "浏览", "view-refresh", false);

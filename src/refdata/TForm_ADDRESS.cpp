@@ -1,6 +1,7 @@
 #include "refdata/TForm_ADDRESS.h"
 
 #include "prescription/TForm_CFLR.h"
+#include "ui/WindowPlacement.h"
 
 TForm_ADDRESS* Form_ADDRESS = nullptr;
 
@@ -23,4 +24,6 @@ refdata::PhraseList addresses() {
 
 }  // namespace
 
-TForm_ADDRESS::TForm_ADDRESS(QWidget* parent) : PhrasePicker(addresses(), parent), ADO_DZDM(list()) {}
+TForm_ADDRESS::TForm_ADDRESS(QWidget* parent) : PhrasePicker(addresses(), parent), ADO_DZDM(list()) {
+    ui::WindowPlacement::remember(this);
+}

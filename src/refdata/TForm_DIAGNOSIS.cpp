@@ -1,6 +1,7 @@
 #include "refdata/TForm_DIAGNOSIS.h"
 
 #include "prescription/TForm_CFLR.h"
+#include "ui/WindowPlacement.h"
 
 TForm_DIAGNOSIS* Form_DIAGNOSIS = nullptr;
 
@@ -23,4 +24,6 @@ refdata::PhraseList diagnoses() {
 
 }  // namespace
 
-TForm_DIAGNOSIS::TForm_DIAGNOSIS(QWidget* parent) : PhrasePicker(diagnoses(), parent), ADO_MZZD(list()) {}
+TForm_DIAGNOSIS::TForm_DIAGNOSIS(QWidget* parent) : PhrasePicker(diagnoses(), parent), ADO_MZZD(list()) {
+    ui::WindowPlacement::remember(this);
+}

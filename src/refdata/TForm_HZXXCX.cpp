@@ -25,6 +25,7 @@
 #include "ui/MaskEdit.h"
 #include "ui/Messages.h"
 #include "ui/ToolBar.h"
+#include "ui/WindowPlacement.h"
 
 TForm_HZXXCX* Form_HZXXCX = nullptr;
 
@@ -53,6 +54,8 @@ void reportCopyFailure(const QString& reason) {
 
 TForm_HZXXCX::TForm_HZXXCX(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("患者信息"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                   Qt::WindowCloseButtonHint);
     ADO_HZXXCX = new db::DataSet(this);
     ADO_HZXXCX->setObjectName(QStringLiteral("ADO_HZXXCX"));
     DataSource1 = new db::DataSource(ADO_HZXXCX, this);
@@ -69,6 +72,7 @@ TForm_HZXXCX::TForm_HZXXCX(QWidget* parent) : QDialog(parent) {
     connectHandlers();
     resize(837, 458);
     FormCreate();
+    ui::WindowPlacement::remember(this);
 }
 
 void TForm_HZXXCX::createToolBar() {

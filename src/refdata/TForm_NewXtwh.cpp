@@ -28,6 +28,7 @@
 #include "ui/Guard.h"
 #include "ui/Icons.h"
 #include "ui/ToolBar.h"
+#include "ui/WindowPlacement.h"
 
 TForm_NewXtwh* Form_NewXtwh = nullptr;
 
@@ -43,6 +44,7 @@ TForm_NewXtwh::TForm_NewXtwh(QWidget* parent) : QDialog(parent) {
     createControls();
     connectHandlers();
     ui::guard([this] { FormCreate(); });
+    ui::WindowPlacement::remember(this);
 }
 
 TForm_NewXtwh::~TForm_NewXtwh() {
@@ -127,6 +129,8 @@ void TForm_NewXtwh::createToolBar() {
     ui::ToolBar::setUp(AdvToolBar1);
     AdvToolBarButton1 = ui::ToolBar::addButton(AdvToolBar1, "AdvToolBarButton1", "增加", "list-add");
     AdvToolBarButton2 = ui::ToolBar::addButton(AdvToolBar1, "AdvToolBarButton2", "保存", "document-save");
+    ui::ToolBar::setShortcut(AdvToolBarButton1, QKeySequence::New);
+    ui::ToolBar::setShortcut(AdvToolBarButton2, QKeySequence::Save);
     AdvToolBarButton3 = ui::ToolBar::addButton(AdvToolBar1, "AdvToolBarButton3", "删除", "edit-delete");
     AdvToolBarButton4 = ui::ToolBar::addButton(AdvToolBar1, "AdvToolBarButton4", "取消", "edit-undo");
     AdvToolBar1->addSeparator();
@@ -211,6 +215,7 @@ void TForm_NewXtwh::FormCreate() {
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                    Qt::WindowCloseButtonHint);
     resize(kWindowSize);
+    if (const QScreen* screen = this->screen()) move(screen->availableGeometry().center() - rect().center());
     ADO_Xtwh->setLockType(db::DataSet::LockType::BatchOptimistic);
     DataSource1->setDataSet(ADO_Xtwh);
     DBGridEh1->setDataSource(DataSource1);
@@ -221,7 +226,6 @@ void TForm_NewXtwh::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (m_shown) return;
     m_shown = true;
-    if (const QScreen* screen = this->screen()) move(screen->availableGeometry().center() - rect().center());
     ui::guard([this] { FormShow(); });
 }
 

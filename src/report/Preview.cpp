@@ -157,6 +157,12 @@ bool Preview::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void Preview::keyPressEvent(QKeyEvent* event) {
+    // The desktop's zoom keys (Ctrl++ and Ctrl+-), as the mouse wheel with Ctrl.
+    if (event->matches(QKeySequence::ZoomIn) || event->matches(QKeySequence::ZoomOut)) {
+        event->matches(QKeySequence::ZoomIn) ? zoomIn() : zoomOut();
+        event->accept();
+        return;
+    }
     switch (event->key()) {
         case Qt::Key_PageDown:
             nextPage();

@@ -22,6 +22,7 @@
 #include "ui/Guard.h"
 #include "ui/Icons.h"
 #include "ui/ToolBar.h"
+#include "ui/WindowPlacement.h"
 
 TForm_CFMB* Form_CFMB = nullptr;
 
@@ -58,6 +59,7 @@ TForm_CFMB::TForm_CFMB(QWidget* parent) : QDialog(parent) {
     connectHandlers();
     resize(kDesignSize);
     FormCreate();
+    ui::WindowPlacement::remember(this);
 }
 
 TForm_CFMB::~TForm_CFMB() {
@@ -88,6 +90,7 @@ void TForm_CFMB::createToolBar() {
     ADVTB2 = ui::ToolBar::addButton(AdvToolBar2, "ADVTB2", "删除", "edit-delete");
     ADVTB3 = ui::ToolBar::addButton(AdvToolBar2, "ADVTB3", "取消", "edit-undo");
     ADVTB7 = ui::ToolBar::addButton(AdvToolBar2, "ADVTB7", "保存", "document-save");
+    ui::ToolBar::setShortcut(ADVTB7, QKeySequence::Save);
     AdvToolBar2->addSeparator();
     ADVTB5 = ui::ToolBar::addButton(AdvToolBar2, "ADVTB5", "退出", "application-exit");
 }

@@ -21,6 +21,7 @@
 #include "ui/Icons.h"
 #include "ui/Messages.h"
 #include "ui/ToolBar.h"
+#include "ui/WindowPlacement.h"
 
 TForm_CFMBSAVE* Form_CFMBSAVE = nullptr;
 
@@ -40,7 +41,8 @@ const char* const kLineColumns[] = {"CFLR", "GG",   "ZXPL", "YCJL", "JLDW", "ZYF
 TForm_CFMBSAVE::TForm_CFMBSAVE(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("Form_CFMBSAVE"));
     setWindowTitle(QStringLiteral("保存为处方模板"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                   Qt::WindowCloseButtonHint);
     ADO_YZMB = new db::DataSet(this);
     ADO_YZMB->setObjectName(QStringLiteral("ADO_YZMB"));
     DataSource1 = new db::DataSource(ADO_YZMB, this);
@@ -57,6 +59,7 @@ TForm_CFMBSAVE::TForm_CFMBSAVE(QWidget* parent) : QDialog(parent) {
     connectHandlers();
     resize(kDesignSize);
     FormCreate();
+    ui::WindowPlacement::remember(this);
 }
 
 void TForm_CFMBSAVE::createToolBar() {
@@ -64,6 +67,7 @@ void TForm_CFMBSAVE::createToolBar() {
     AdvToolBar1->setObjectName(QStringLiteral("AdvToolBar1"));
     ui::ToolBar::setUp(AdvToolBar1);
     AdvTB1 = ui::ToolBar::addButton(AdvToolBar1, "AdvTB1", "保存", "document-save");
+    ui::ToolBar::setShortcut(AdvTB1, QKeySequence::Save);
     AdvTB4 = ui::ToolBar::addButton(AdvToolBar1, "AdvTB4", "取消", "edit-undo");
     AdvTB5 = ui::ToolBar::addButton(AdvToolBar1, "AdvTB5", "删除", "edit-delete");
     AdvTB3 = ui::ToolBar::addButton(AdvToolBar1, "AdvTB3", "显示", "view-refresh", false);

@@ -4,8 +4,11 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QPalette>
 #include <QStyleFactory>
+#include <QTranslator>
 
 namespace ui {
 
@@ -107,8 +110,23 @@ QFont songFont(int pixelSize) {
     return font;
 }
 
+bool installQtTranslations(QCoreApplication& app) {
+    const QString name = QStringLiteral("qtbaseTranslator");
+    if (app.findChild<QTranslator*>(name, Qt::FindDirectChildrenOnly)) return true;
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    auto* translator = new QTranslator(&app);
+    translator->setObjectName(name);
+    if (!translator->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
+        !QCoreApplication::installTranslator(translator)) {
+        delete translator;
+        return false;
+    }
+    return true;
+}
+
 void setUpApplication(QApplication& app) {
     registerFonts();
+    installQtTranslations(app);
     app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     app.setPalette(officePalette());
     QFont font(uiFamily());

@@ -9,14 +9,15 @@ namespace {
 
 using PrintScreenshotTest = PrintFixture;
 
-TEST_P(PrintScreenshotTest, PicturesTheWesternAndTheHerbalForm) {
+TEST_P(PrintScreenshotTest, PicturesTheWesternAndTheHerbalFormAndThePrintAndFileDialogs) {
     for (const QString& statement :
          test::scriptStatements(QStringLiteral(MZCF_SOURCE_DIR "/schema/seed-demo.sql")))
         if (statement.startsWith(u"INSERT INTO MZ_CFXX "_qs)) database().exec(statement);
     QTemporaryDir dir;
     const QStringList saved = printScreenshots(dir.path());
     EXPECT_EQ(saved,
-              QStringList({dir.filePath(u"TForm_PRINT.png"_qs), dir.filePath(u"TForm_PRINT_herbal.png"_qs)}));
+              QStringList({dir.filePath(u"TForm_PRINT.png"_qs), dir.filePath(u"QPrintDialog.png"_qs),
+                           dir.filePath(u"QFileDialog.png"_qs), dir.filePath(u"TForm_PRINT_herbal.png"_qs)}));
     for (const QString& file : saved) EXPECT_FALSE(QImage(file).isNull()) << file.toStdString();
     EXPECT_TRUE(log.isEmpty()) << log.texts().join(u'|').toStdString();
     EXPECT_EQ(Form_PRINT, nullptr);
