@@ -194,7 +194,7 @@ TEST_F(ShortcutsTest, EveryCommandOfTheRoadHasKeysNamedInItsTooltip) {
     EXPECT_EQ(tip(main.ADVTB1), u"门诊处方（Ctrl+N）"_qs);
 
     EXPECT_EQ(tip(window->ADVTB1), u"新建（Ctrl+N）"_qs);
-    EXPECT_EQ(tip(window->ADVTB6), u"增加（Ctrl+Return）"_qs);
+    EXPECT_EQ(tip(window->ADVTB6), u"增加（Ctrl+回车）"_qs);
     EXPECT_EQ(tip(window->ADVTB3), u"保存（Ctrl+S）"_qs);
     EXPECT_EQ(tip(window->ADVTB10), u"调用模板（Ctrl+T）"_qs);
     EXPECT_EQ(tip(window->ADVTB12), u"打印（中西医处方 Ctrl+P，中草药处方 Ctrl+Shift+P）"_qs);
