@@ -99,6 +99,20 @@ TEST_P(PrintedDetailsTest, ThePatientsNameIsPrintedOnlyWhenTheClinicSaysSo) {
     }
 }
 
+// A new database holds the parameter among the others, set to "否".
+TEST_P(PrintedDetailsTest, ANewDatabaseDoesNotPrintThePatientsName) {
+    for (const QString& statement :
+         test::scriptStatements(QStringLiteral(MZCF_SOURCE_DIR "/schema/seed-reference.sql")))
+        if (statement.startsWith(u"INSERT INTO MZ_System "_qs)) database().exec(statement);
+    EXPECT_EQ(database()
+                  .scalar(u"SELECT Parameter FROM MZ_System WHERE Type='"_qs +
+                          printing::PatientName::parameterName() + u"'"_qs)
+                  .toString(),
+              u"否"_qs);
+    EXPECT_GT(scalarInt(u"SELECT COUNT(*) FROM MZ_System"_qs), 1);
+    EXPECT_FALSE(printing::PatientName::printed(db::Connection::shared()));
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, PrintedDetailsTest,
                          ::testing::Values(test::Backend::SQLite, test::Backend::PostgreSQL), backendName);
 
