@@ -177,6 +177,7 @@ INSERT INTO MZ_System (Type, Parameter, Notes) VALUES ('处方有效天数', '1'
 INSERT INTO MZ_System (Type, Parameter, Notes) VALUES ('处方药品种数上限', '5', '每张西药、中成药处方不超过5种药品');
 INSERT INTO MZ_System (Type, Parameter, Notes) VALUES ('中草药默认副数', '7', '开中草药处方时建议的副数');
 INSERT INTO MZ_System (Type, Parameter, Notes) VALUES ('处方打印份数', '1', '每次打印处方的份数');
+INSERT INTO MZ_System (Type, Parameter, Notes) VALUES ('处方打印患者姓名', '否', '是：处方上打印患者姓名；否：姓名处打印※※※※');
 
 -- The site row; the hospital-name window renames it.
 INSERT INTO MZ_Register (HisName) VALUES ('未注册医院');

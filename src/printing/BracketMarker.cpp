@@ -7,6 +7,7 @@
 #include "db/Query.h"
 #include "db/Quote.h"
 #include "db/Transaction.h"
+#include "report/GroupBracket.h"
 
 namespace printing {
 
@@ -43,19 +44,12 @@ void computeMarks(std::vector<Line>& lines) {
         while (end < lines.size() && lines[end].group == lines[start].group) ++end;
         const int count = int(end - start);
         for (size_t i = start; i < end; ++i)
-            lines[i].mark = BracketMarker::markFor(int(i - start), count, lines[i].route);
+            lines[i].mark = report::GroupBracket::mark(int(i - start), count, lines[i].route);
         start = end;
     }
 }
 
 }  // namespace
-
-QString BracketMarker::markFor(int position, int count, const QString& route) {
-    if (count < 2 || !route.contains(u'注') || !route.contains(u'输')) return {};
-    if (position == 0) return QStringLiteral("┏");
-    if (position == count - 1) return QStringLiteral("┗");
-    return QStringLiteral("┃");
-}
 
 int BracketMarker::mark(const QString& number) {
     db::Transaction transaction(m_connection);

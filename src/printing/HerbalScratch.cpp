@@ -5,6 +5,7 @@
 #include "db/Query.h"
 #include "db/Quote.h"
 #include "db/Transaction.h"
+#include "printing/PatientName.h"
 
 namespace printing {
 
@@ -33,13 +34,14 @@ void copyHerb(db::DataSet& line, db::DataSet& row, int position) {
 
 }  // namespace
 
-QString HerbalScratch::reportSql(const QString& number) {
-    return u"SELECT MZCFH,'※※※※' AS MZNAME,MZSEX,MZAGEONE,MZAGETWO,MZWEIGHT,MZADDRESS,MZTEL,MZDIAGNOSIS, "
+QString HerbalScratch::reportSql(const QString& number, bool patientName) {
+    return u"SELECT MZCFH,"_qs + PatientName::column(patientName) +
+           u",MZSEX,MZAGEONE,MZAGETWO,MZWEIGHT,MZADDRESS,MZTEL,MZDIAGNOSIS, "
            "YYFS,ZXPL,CreateDate,CFLR1,YCJL1,JLDW1,CFLR2,YCJL2,JLDW2,CFLR3,YCJL3,JLDW3  FROM MZ_CFXX_PRN where MZCFH="_qs +
            db::quote(number) + u" order by XH"_qs;
 }
 
-std::unique_ptr<db::DataSet> HerbalScratch::fill(const QString& number) {
+std::unique_ptr<db::DataSet> HerbalScratch::fill(const QString& number, bool patientName) {
     db::Transaction transaction(m_connection);
     lockTable();
     // Lines of one group keep the order they were written in.
@@ -50,7 +52,7 @@ std::unique_ptr<db::DataSet> HerbalScratch::fill(const QString& number) {
     db::execute(u"DELETE * FROM MZ_CFXX_PRN "_qs, m_connection);
     writeRows(*lines);
     if (m_beforeReadBack) m_beforeReadBack();
-    auto rows = db::openQuery(reportSql(number), m_connection);
+    auto rows = db::openQuery(reportSql(number, patientName), m_connection);
     transaction.commit();
     return rows;
 }

@@ -23,11 +23,11 @@ public:
     explicit HerbalScratch(db::Connection& connection) : m_connection(connection) {}
 
     // Refills the table with the prescription's lines and returns its rows for the report
-    // (MZNAME always "※※※※"). nullptr when no line is stored under the number: the
-    // table is then left as it was.
-    std::unique_ptr<db::DataSet> fill(const QString& number);
+    // (MZNAME "※※※※", or the patient's name with `patientName`). nullptr when no line is
+    // stored under the number: the table is then left as it was.
+    std::unique_ptr<db::DataSet> fill(const QString& number, bool patientName = false);
 
-    static QString reportSql(const QString& number);
+    static QString reportSql(const QString& number, bool patientName = false);
 
     // Runs inside the transaction, after the rows are written and before they are read
     // back: where another workstation's print would do harm (tests put one there).

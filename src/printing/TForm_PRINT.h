@@ -4,6 +4,7 @@
 #include <QString>
 #include <memory>
 
+#include "printing/PrescriptionFacts.h"
 #include "report/Report.h"
 
 class QGroupBox;
@@ -89,8 +90,11 @@ public:
     void AdvTb9Click();
     void AdvTb10Click();
     void AdvTb11Click();
-    // The report's variables: "ZJE" the total, "YYMC" the hospital name.
+    // The report's variables, in both forms: "ZJE" the total, "YYMC" the hospital name,
+    // "JS" the herbs' number of doses, "KB" the department, "YS" the doctor.
     QVariant RMReport1GetValue(const QString& name) const;
+    // The department, doctor and number of doses of the prescription being printed.
+    const printing::PrescriptionFacts& facts() const { return m_facts; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -121,6 +125,7 @@ private:
 
     TForm_CFLR* m_prescription;
     std::unique_ptr<db::DataSet> m_rows;
+    printing::PrescriptionFacts m_facts;
     std::unique_ptr<printing::DataSetRowSource> m_rowSource;
     bool m_shown = false;
 };

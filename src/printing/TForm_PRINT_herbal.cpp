@@ -3,6 +3,7 @@
 #include "db/Connection.h"
 #include "db/DataSet.h"
 #include "printing/HerbalScratch.h"
+#include "printing/PatientName.h"
 #include "printing/PrintMessages.h"
 #include "printing/TForm_PRINT.h"
 #include "report/DefaultTemplates.h"
@@ -12,7 +13,9 @@
 void TForm_PRINT::printHerbal(bool fromList) {
     QString number;
     if (!takeNumber(fromList, number)) return;
-    std::unique_ptr<db::DataSet> rows = printing::HerbalScratch(db::Connection::shared()).fill(number);
+    db::Connection& connection = db::Connection::shared();
+    std::unique_ptr<db::DataSet> rows =
+        printing::HerbalScratch(connection).fill(number, printing::PatientName::printed(connection));
     if (!rows) {
         ui::showInfo(printing::messages::notSaved());
         return;
@@ -20,5 +23,6 @@ void TForm_PRINT::printHerbal(bool fromList) {
     if (!fromList) reloadPrescriptionLines(number);
     m_rows = std::move(rows);
     computeTotal(number);
+    m_facts = printing::PrescriptionFacts::read(number, connection);
     printForm(report::DefaultTemplates::herbalName());
 }

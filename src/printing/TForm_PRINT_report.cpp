@@ -62,9 +62,3 @@ void TForm_PRINT::showReport(const QString& file) {
     RMReport1.setVariables([this](const QString& name) { return RMReport1GetValue(name); });
     RMPreview1->setReport(RMReport1.prepare());
 }
-
-QVariant TForm_PRINT::RMReport1GetValue(const QString& name) const {
-    if (name.compare(u"ZJE", Qt::CaseInsensitive) == 0) return PrintZJE;
-    if (name.compare(u"YYMC", Qt::CaseInsensitive) == 0) return HospitalName;
-    return {};
-}

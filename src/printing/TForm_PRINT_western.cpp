@@ -4,6 +4,7 @@
 #include "db/Query.h"
 #include "db/Quote.h"
 #include "printing/BracketMarker.h"
+#include "printing/PatientName.h"
 #include "printing/PrintMessages.h"
 #include "printing/TForm_PRINT.h"
 #include "report/DefaultTemplates.h"
@@ -11,10 +12,11 @@
 
 namespace {
 
-// Every line of the prescription, whatever its drug category. The patient's name never
-// reaches the form: MZNAME is always "※※※※".
-QString westernSql(const QString& number) {
-    return u"SELECT XH,MZID,MZCFH,'※※※※' AS MZNAME,MZSEX,MZAGEONE,MZAGETWO,MZWEIGHT,MZADDRESS,MZTEL,"
+// Every line of the prescription, whatever its drug category. MZNAME is "※※※※" unless
+// the clinic prints the patient's name.
+QString westernSql(const QString& number, bool patientName) {
+    return u"SELECT XH,MZID,MZCFH,"_qs + printing::PatientName::column(patientName) +
+           u",MZSEX,MZAGEONE,MZAGETWO,MZWEIGHT,MZADDRESS,MZTEL,"
            "MZDIAGNOSIS,MAINFZH,SUBFZH,CFLR,GG,YYFS,ZXPL,YCJL,JLDW,ZYFS,SL,SLDW,LSDJ,JE,YPFL,FZBZ,MZOffice,"
            "MainDoctor,Operator,CreateDate FROM MZ_CFXX where MZCFH="_qs +
            db::quote(number) + u" ORDER BY MAINFZH,SUBFZH "_qs;
@@ -30,7 +32,8 @@ void TForm_PRINT::printWestern(bool fromList) {
         return;
     }
     if (!fromList) reloadPrescriptionLines(number);
-    m_rows = db::openQuery(westernSql(number));
+    m_rows = db::openQuery(westernSql(number, printing::PatientName::printed(db::Connection::shared())));
     computeTotal(number);
+    m_facts = printing::PrescriptionFacts::read(number, db::Connection::shared());
     printForm(report::DefaultTemplates::westernName());
 }

@@ -19,8 +19,10 @@
 #include "db/Error.h"
 #include "db/Query.h"
 #include "db/Quote.h"
+#include "report/DefaultTemplates.h"
 #include "report/Designer.h"
 #include "report/Error.h"
+#include "report/TemplateParser.h"
 #include "ui/DataGrid.h"
 #include "ui/Guard.h"
 #include "ui/Icons.h"
@@ -54,6 +56,7 @@ void TForm_UpdateFrx::createControls() {
     ui::ToolBar::setUp(AdvToolBar1);
     AdvTb1 = ui::ToolBar::addButton(AdvToolBar1, "AdvTb1", "打开", "document-open");
     AdvTb2 = ui::ToolBar::addButton(AdvToolBar1, "AdvTb2", "保存", "document-save");
+    AdvTb7 = ui::ToolBar::addButton(AdvToolBar1, "AdvTb7", "恢复默认格式", "edit-undo");
     AdvTB4 = ui::ToolBar::addButton(AdvToolBar1, "AdvTB4", "设计", "document-edit");
     ADVTB5 = ui::ToolBar::addButton(AdvToolBar1, "ADVTB5", "打开更新", "emblem-ok");
     ADVTB6 = ui::ToolBar::addButton(AdvToolBar1, "ADVTB6", "关闭更新", "dialog-cancel");
@@ -108,6 +111,7 @@ void TForm_UpdateFrx::createControls() {
             ui::guarded(this, &TForm_UpdateFrx::DBGridEh1CellClick));
     connect(AdvTb1, &QToolButton::clicked, this, ui::guarded(this, &TForm_UpdateFrx::AdvTb1Click));
     connect(AdvTb2, &QToolButton::clicked, this, ui::guarded(this, &TForm_UpdateFrx::AdvTb2Click));
+    connect(AdvTb7, &QToolButton::clicked, this, ui::guarded(this, &TForm_UpdateFrx::AdvTb7Click));
     connect(AdvTB4, &QToolButton::clicked, this, ui::guarded(this, &TForm_UpdateFrx::AdvTB4Click));
     connect(ADVTB5, &QToolButton::clicked, this, ui::guarded(this, &TForm_UpdateFrx::ADVTB5Click));
     connect(ADVTB6, &QToolButton::clicked, this, ui::guarded(this, &TForm_UpdateFrx::ADVTB6Click));
@@ -131,6 +135,7 @@ void TForm_UpdateFrx::FormShow() {
         ui::showInfo(QStringLiteral("请先点击数据库连接配置进行设置！"));
         AdvTb1->setEnabled(false);
         AdvTb2->setEnabled(false);
+        AdvTb7->setEnabled(false);
     }
 }
 
@@ -174,25 +179,67 @@ void TForm_UpdateFrx::AdvTb2Click() {
                      kSystemCaption);
         return;
     }
+    QByteArray bytes;
+    if (!readTemplateFile(bytes)) return;
     const QString question = QStringLiteral("确定要更新吗\r\r    文件名称:") + name + u'\r' + u'\r';
     if (ui::ask(question, kSystemCaption, QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok) {
         ui::showInfo(name + QStringLiteral("更新失败!") + QStringLiteral("\r\r\r"), kSystemCaption);
         return;
     }
-    QFile file(Edit1->text());
-    if (!file.open(QIODevice::ReadOnly))
-        throw report::Error(QStringLiteral("无法读取文件：%1").arg(Edit1->text()));
-    Memo1->setPlainText(db::base64Encode(file.readAll()));
-    // The template goes in as a bound value: a template of any size is stored whole.
-    const int changed = db::execute(
-        QStringLiteral("update MZ_SysFrxPath set Frx=?,UpdateDate=") +
-            db::quote(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))) + u' ' +
-            QStringLiteral(" where XH=") + db::quote(Edit2->text()) + u' ',
-        {Memo1->toPlainText()});
+    const int changed = storeTemplate(bytes);
     // A chosen number that matches no stored row stored nothing, and says so.
     ui::showInfo(name + (changed > 0 ? QStringLiteral("更新成功!") : QStringLiteral("更新失败!")) +
                      QStringLiteral("\r\r\r"),
                  kSystemCaption);
+    if (changed > 0) refreshList();
+}
+
+// A file the printing could not load is never stored: every workstation would fail to
+// print with it.
+bool TForm_UpdateFrx::readTemplateFile(QByteArray& bytes) {
+    QFile file(Edit1->text());
+    if (!file.open(QIODevice::ReadOnly))
+        throw report::Error(QStringLiteral("无法读取文件：%1").arg(Edit1->text()));
+    bytes = file.readAll();
+    try {
+        report::TemplateParser::parse(bytes);
+    } catch (const report::Error& error) {
+        ui::showInfo(QStringLiteral("模板文件有错误：") + error.message(), kSystemCaption);
+        return false;
+    }
+    return true;
+}
+
+int TForm_UpdateFrx::storeTemplate(const QByteArray& bytes) {
+    Memo1->setPlainText(db::base64Encode(bytes));
+    // The template goes in as a bound value: a template of any size is stored whole.
+    return db::execute(
+        QStringLiteral("update MZ_SysFrxPath set Frx=?,UpdateDate=") +
+            db::quote(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))) + u' ' +
+            QStringLiteral(" where XH=") + db::quote(Edit2->text()) + u' ',
+        {Memo1->toPlainText()});
+}
+
+// 恢复默认格式: the chosen row gets the form shipped with the program back, after a 是.
+void TForm_UpdateFrx::AdvTb7Click() {
+    const QString name = Edit3->text();
+    if (name.isEmpty()) {
+        ui::showInfo(name + QStringLiteral("请点击需要更新的程序!") + QStringLiteral("\r\r\r"),
+                     kSystemCaption);
+        return;
+    }
+    const QByteArray shipped = report::DefaultTemplates::content(name.trimmed());
+    if (shipped.isEmpty()) {
+        ui::showInfo(name + QStringLiteral("没有默认格式!") + QStringLiteral("\r\r\r"), kSystemCaption);
+        return;
+    }
+    const QString question = QStringLiteral("确定要恢复默认格式吗\r\r    文件名称:") + name + u'\r' + u'\r';
+    if (ui::ask(question, kSystemCaption, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes) return;
+    const int changed = storeTemplate(shipped);
+    ui::showInfo(
+        name + (changed > 0 ? QStringLiteral("恢复默认格式成功!") : QStringLiteral("恢复默认格式失败!")) +
+            QStringLiteral("\r\r\r"),
+        kSystemCaption);
     if (changed > 0) refreshList();
 }
 

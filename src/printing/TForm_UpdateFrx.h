@@ -19,8 +19,9 @@ class DataGrid;
 }
 
 // "推送报表文件": the report templates stored in the database. Replaces a stored template
-// with a report file from disk, writes one back to a local file, opens the report designer
-// and sets the whole-hospital update flag.
+// with a report file from disk (only one that parses as a template), puts the form shipped
+// with the program back, writes one back to a local file, opens the report designer and
+// sets the whole-hospital update flag.
 class TForm_UpdateFrx : public QDialog {
     Q_OBJECT
 public:
@@ -29,6 +30,7 @@ public:
     QToolBar* AdvToolBar1 = nullptr;
     QToolButton* AdvTb1 = nullptr;  // "打开"
     QToolButton* AdvTb2 = nullptr;  // "保存"
+    QToolButton* AdvTb7 = nullptr;  // "恢复默认格式"
     QToolButton* AdvTB4 = nullptr;  // "设计"
     QToolButton* ADVTB5 = nullptr;  // "打开更新"
     QToolButton* ADVTB6 = nullptr;  // "关闭更新"
@@ -49,6 +51,7 @@ public:
     void DBGridEh1CellClick();
     void AdvTb1Click();
     void AdvTb2Click();
+    void AdvTb7Click();
     void AdvTB4Click();
     void ADVTB5Click();
     void ADVTB6Click();
@@ -62,6 +65,10 @@ private:
     void createControls();
     void refreshList();
     void setUpdateFlag(const QString& flag);
+    // The chosen file's bytes; false (after saying what is wrong) when they do not parse.
+    bool readTemplateFile(QByteArray& bytes);
+    // Stores the bytes in the chosen row; the number of rows changed.
+    int storeTemplate(const QByteArray& bytes);
     // A file chosen in a file dialog shown through ui::execModal; empty when cancelled.
     QString chooseFile(bool forSaving, const QString& filter, const QString& proposed);
 

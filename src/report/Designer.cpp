@@ -1,5 +1,6 @@
 #include "report/Designer.h"
 
+#include <QAbstractButton>
 #include <QCloseEvent>
 #include <QFile>
 #include <QFileDialog>
@@ -326,12 +327,32 @@ bool Designer::openTemplate() {
 }
 
 bool Designer::save() {
-    if (m_path.isEmpty()) return saveAs();
+    if (!confirmSaveWithError()) return false;
+    if (m_path.isEmpty()) return chooseFileAndSave();
     saveFile(m_path);
     return true;
 }
 
 bool Designer::saveAs() {
+    return confirmSaveWithError() && chooseFileAndSave();
+}
+
+// A template with an error cannot print; saving it is allowed (work in progress), but
+// never without the user knowing.
+bool Designer::confirmSaveWithError() {
+    refresh();
+    if (!hasError()) return true;
+    QMessageBox box(
+        QMessageBox::Warning, QStringLiteral("报表设计"),
+        QStringLiteral("模板有错误，这样的模板不能用于打印：\n%1\n\n仍然保存吗？").arg(m_errorText),
+        QMessageBox::Save | QMessageBox::Cancel, this);
+    box.button(QMessageBox::Save)->setText(QStringLiteral("仍然保存"));
+    box.button(QMessageBox::Cancel)->setText(QStringLiteral("返回修改"));
+    box.setDefaultButton(QMessageBox::Cancel);
+    return runDialog(&box) == QMessageBox::Save;
+}
+
+bool Designer::chooseFileAndSave() {
     QFileDialog dialog(this, QStringLiteral("保存报表模板"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);

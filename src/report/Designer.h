@@ -21,7 +21,8 @@ namespace report {
 // The report designer: the template's XML in an editor, an outline of its page, bands and
 // objects beside it, and a live preview filled with sample rows. A template that does not
 // parse shows its error with the line, which is marked in the editor, and the preview
-// keeps the last good state. Opens and saves template files.
+// keeps the last good state. Opens and saves template files; one that does not parse is
+// saved only when the user, warned, chooses to save it anyway.
 class Designer : public QDialog {
     Q_OBJECT
 public:
@@ -71,6 +72,9 @@ private:
     void goToLine(QTreeWidgetItem* item);
     void updateTitle();
     bool maybeSave();
+    // True when the template parses, or when the user, told its error, saves it anyway.
+    bool confirmSaveWithError();
+    bool chooseFileAndSave();
     int runDialog(QDialog* dialog) const;
     // Runs a handler or an event override's work; a failure is shown in a warning box and
     // stops there, so that no exception reaches Qt's own code. Tells whether it finished.

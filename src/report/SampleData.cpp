@@ -1,5 +1,7 @@
 #include "report/SampleData.h"
 
+#include "report/GroupBracket.h"
+
 namespace report {
 
 namespace {
@@ -44,13 +46,6 @@ QString text(const char* utf8) {
     return QString::fromUtf8(utf8);
 }
 
-// Bracket marks of a group's lines: none for one line, ┏ ... ┃ ... ┗ for more.
-QString bracket(int index, int size) {
-    if (size < 2) return {};
-    if (index == 0) return QStringLiteral("┏");
-    return index == size - 1 ? QStringLiteral("┗") : QStringLiteral("┃");
-}
-
 }  // namespace
 
 QVariantMap SampleData::header() {
@@ -90,7 +85,7 @@ MemoryRowSource SampleData::westernRows(int lines) {
         row.insert(QStringLiteral("LSDJ"), drug.price);
         row.insert(QStringLiteral("JE"), drug.price * drug.quantity);
         row.insert(QStringLiteral("YPFL"), QStringLiteral("西药"));
-        row.insert(QStringLiteral("FZBZ"), bracket(inGroup, size));
+        row.insert(QStringLiteral("FZBZ"), GroupBracket::mark(inGroup, size, text(drug.route)));
         row.insert(QStringLiteral("MZOffice"), QStringLiteral("内科"));
         row.insert(QStringLiteral("MainDoctor"), QStringLiteral("张明"));
         row.insert(QStringLiteral("Operator"), QStringLiteral("张明"));
@@ -130,10 +125,11 @@ MemoryRowSource SampleData::rowsFor(const QStringList& references) {
 }
 
 VariableCallback SampleData::variables() {
+    static const std::pair<const char*, const char*> values[] = {
+        {"YYMC", "示例县人民医院"}, {"ZJE", "156.3"}, {"JS", "7"}, {"KB", "内科"}, {"YS", "张明"}};
     return [](const QString& name) -> QVariant {
-        if (name.compare(QLatin1String("YYMC"), Qt::CaseInsensitive) == 0)
-            return QStringLiteral("示例县人民医院");
-        if (name.compare(QLatin1String("ZJE"), Qt::CaseInsensitive) == 0) return QStringLiteral("156.3");
+        for (const auto& [variable, value] : values)
+            if (name.compare(QLatin1String(variable), Qt::CaseInsensitive) == 0) return text(value);
         return {};
     };
 }

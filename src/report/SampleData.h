@@ -10,13 +10,15 @@ namespace report {
 class SampleData {
 public:
     // A western prescription with the header columns on every line and the bracket marks
-    // of its groups; `lines` lines (groups of one to three lines).
+    // a print gives its groups (infusions only, GroupBracket); `lines` lines (groups of one
+    // to three lines).
     static MemoryRowSource westernRows(int lines = 8);
     // A herbal prescription of `herbs` herbs, three to a row.
     static MemoryRowSource herbalRows(int herbs = 12);
     // Rows for a template: herbal rows when it names CFLR1, western rows otherwise.
     static MemoryRowSource rowsFor(const QStringList& references);
-    // YYMC (hospital name) and ZJE (total) as the print window answers them.
+    // The variables as the print window answers them: YYMC (hospital name), ZJE (total),
+    // JS (the herbs' number of doses), KB (department), YS (doctor).
     static VariableCallback variables();
 
 private:

@@ -36,6 +36,7 @@ struct Line {
     QString frequency = QStringLiteral("tid");
     QString dose = QStringLiteral("1");
     QString unit = QStringLiteral("g");
+    QString doses = QStringLiteral("1");  // ZYFS; empty stores NULL
 };
 
 inline const QString kPatient = QStringLiteral("王建军");
@@ -97,10 +98,10 @@ public:
                 "FZBZ, MZOffice, MainDoctor, Operator, CreateDate) VALUES ('%1', '%2', '男', '45', '', '70', "
                 "'城关镇人民路12号', '13803451234', '急性上呼吸道感染', %3, %4, '%5', '规格', '%6', '%7', "
                 "%8, "
-                "'%9', 1, 1, '盒', 1, %10, '%11', '%12', '内科', '张伟', '张伟', '2026-11-02 08:41:30')"_qs
+                "'%9', %13, 1, '盒', 1, %10, '%11', '%12', '内科', '张伟', '张伟', '2026-11-02 08:41:30')"_qs
                     .arg(number, kPatient, QString::number(l.group), QString::number(sub), l.drug, l.route,
                          l.frequency, l.dose, l.unit)
-                    .arg(amount, l.category, fzbz));
+                    .arg(amount, l.category, fzbz, l.doses.isEmpty() ? u"NULL"_qs : l.doses));
         }
     }
 

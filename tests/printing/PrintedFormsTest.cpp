@@ -73,6 +73,33 @@ TEST_P(PrintedFormsTest, TheHerbalFormPrintsThreeHerbsOnEachLine) {
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
 }
 
+// The demonstration clinic's infusion prescription and its herbal one, as its pharmacist
+// gets them: the drip groups bracketed, the herbs with their number of doses, department
+// and doctor.
+TEST_P(PrintedFormsTest, TheDemonstrationPrescriptionsCarryWhatThePharmacistDispensesFrom) {
+    for (const QString& statement :
+         test::scriptStatements(QStringLiteral(MZCF_SOURCE_DIR "/schema/seed-demo.sql")))
+        if (statement.startsWith(u"INSERT INTO MZ_CFXX "_qs)) database().exec(statement);
+
+    list(u"261103091503"_qs);
+    auto western = print(u"1"_qs);
+    EXPECT_EQ(printed(*western, u"FZBZ"_qs), QStringList({u"┏"_qs, u"┗"_qs, u""_qs, u""_qs}));
+    const QString westernText = pdfText(exportPdf(*western, u"demo-western"_qs));
+    for (const QString& expected :
+         {u"科别：急诊科"_qs, u"氯化钠注射液"_qs, u"静脉滴注"_qs, u"医师： 黄磊"_qs})
+        EXPECT_TRUE(westernText.contains(expected)) << expected.toStdString() << "\n"
+                                                    << westernText.toStdString();
+
+    list(u"261104143020"_qs);
+    auto herbal = print(u"2"_qs);
+    const QString herbalText = pdfText(exportPdf(*herbal, u"demo-herbal"_qs));
+    for (const QString& expected : {u"科别：中医科"_qs, u"共 7 剂 用法：煎服 每日一剂"_qs, u"医师：赵国华"_qs,
+                                    u"党参 15克 白术 12克 茯苓 15克"_qs})
+        EXPECT_TRUE(herbalText.contains(expected)) << expected.toStdString() << "\n"
+                                                   << herbalText.toStdString();
+    EXPECT_TRUE(log.isEmpty()) << log.texts().join(u'|').toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(SQLite, PrintedFormsTest, ::testing::Values(test::Backend::SQLite), backendName);
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "db/Connection.h"
 #include "db/DataSet.h"
 #include "printing/TForm_UpdateFrx.h"
+#include "report/DefaultTemplates.h"
 #include "support/TestDatabase.h"
 #include "ui/MessageLog.h"
 #include "ui/ScopedModalInterceptor.h"
@@ -21,12 +22,15 @@ namespace {
 class TemplateStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        database.exec(u"INSERT INTO MZ_SysFrxPath (XH, FrxName, Frx, UpdateFlag, Flag) VALUES "
-                      "('1', '门诊中西药处方', '', '否', '1')"_qs);
-        database.exec(u"INSERT INTO MZ_SysFrxPath (XH, FrxName, Frx, UpdateFlag, Flag) VALUES "
-                      "('2', '门诊中草药处方', 'QUJD', '否', '1')"_qs);
-        database.exec(u"INSERT INTO MZ_SysFrxPath (XH, FrxName, Frx, UpdateFlag, Flag) VALUES "
-                      "('3', '旧处方', '', '否', '0')"_qs);
+        database.exec(
+            u"INSERT INTO MZ_SysFrxPath (XH, FrxName, Frx, UpdateFlag, Flag) VALUES "
+            "('1', '门诊中西药处方', '', '否', '1')"_qs);
+        database.exec(
+            u"INSERT INTO MZ_SysFrxPath (XH, FrxName, Frx, UpdateFlag, Flag) VALUES "
+            "('2', '门诊中草药处方', 'QUJD', '否', '1')"_qs);
+        database.exec(
+            u"INSERT INTO MZ_SysFrxPath (XH, FrxName, Frx, UpdateFlag, Flag) VALUES "
+            "('3', '旧处方', '', '否', '0')"_qs);
         db::Connection::shared().setConnectionString(database.connectionString());
     }
     void TearDown() override { db::Connection::shared().setConnectionString({}); }
@@ -44,7 +48,8 @@ protected:
         window.DBGridEh1CellClick();
     }
     QString stored(const char* xh) {
-        return database.scalar(u"SELECT Frx FROM MZ_SysFrxPath WHERE XH='"_qs + QLatin1String(xh) + u"'"_qs).toString();
+        return database.scalar(u"SELECT Frx FROM MZ_SysFrxPath WHERE XH='"_qs + QLatin1String(xh) + u"'"_qs)
+            .toString();
     }
 
     test::TestDatabase database;
@@ -93,8 +98,11 @@ TEST_F(TemplateStoreTest, ReplacesTheChosenTemplateWithTheFileWhateverItsSize) {
     log.answerWith(QMessageBox::Ok);
     TForm_UpdateFrx window;
     window.show();
-    QByteArray big;
-    for (int i = 0; i < 300000; ++i) big.append(char('A' + i % 26));
+    // A template with a picture's worth of text in it.
+    QByteArray big = report::DefaultTemplates::content(u"门诊中西药处方"_qs);
+    QByteArray padding;
+    for (int i = 0; i < 300000; ++i) padding.append(char('A' + i % 26));
+    big.append("<!-- " + padding + " -->\n");
     {
         ui::ScopedModalInterceptor files(answerFiles(file(u"big.RMF"_qs, big)));
         window.AdvTb1->click();
@@ -104,13 +112,73 @@ TEST_F(TemplateStoreTest, ReplacesTheChosenTemplateWithTheFileWhateverItsSize) {
     window.AdvTb2->click();
     EXPECT_EQ(log.last().text, u"门诊中西药处方更新成功!\r\r\r"_qs);
     EXPECT_EQ(db::base64Decode(stored("1")), big);
-    EXPECT_FALSE(database.scalar(u"SELECT UpdateDate FROM MZ_SysFrxPath WHERE XH='1'"_qs).toString().isEmpty());
+    EXPECT_FALSE(
+        database.scalar(u"SELECT UpdateDate FROM MZ_SysFrxPath WHERE XH='1'"_qs).toString().isEmpty());
+}
 
-    // An empty file is stored as an empty text.
-    window.Edit1->setText(file(u"empty.RMF"_qs, {}));
+// A file that is not a template the printing can load is refused with the parser's message
+// and line; nothing is asked and the stored form stays as it was.
+TEST_F(TemplateStoreTest, RefusesAFileThatIsNotATemplate) {
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QString message;
+    };
+    QByteArray unknownAttribute = report::DefaultTemplates::content(u"门诊中草药处方"_qs);
+    unknownAttribute.replace("<band kind=\"masterData\"", "<band kind=\"masterData\" colour=\"red\"");
+    const QList<Case> cases = {
+        {"empty", {}, u"模板文件有错误：报表模板第 1 行："_qs},
+        {"not XML", "ABCDEFG", u"模板文件有错误：报表模板第 1 行："_qs},
+        {"cut short", "<report version=\"1\">\n  <band kind=\"masterData\" height=\"6\">\n",
+         u"模板文件有错误：报表模板第 3 行："_qs},
+        {"unknown attribute", unknownAttribute, u"模板文件有错误：报表模板第 27 行："_qs},
+    };
+    ui::MessageLog log;
+    log.answerWith(QMessageBox::Ok);
+    TForm_UpdateFrx window;
+    window.show();
     choose(window, 2);
-    window.AdvTb2->click();
-    EXPECT_EQ(stored("2"), u""_qs);
+    for (const Case& c : cases) {
+        log.clear();
+        window.Edit1->setText(file(u"bad.RMF"_qs, c.bytes));
+        window.AdvTb2->click();
+        ASSERT_EQ(log.count(), 1) << c.name << ": " << log.texts().join(u'|').toStdString();
+        EXPECT_TRUE(log.last().text.startsWith(c.message)) << c.name << ": " << log.last().text.toStdString();
+        EXPECT_EQ(log.last().caption, u"系统提示"_qs) << c.name;
+        EXPECT_EQ(stored("2"), u"QUJD"_qs) << c.name;
+    }
+    EXPECT_TRUE(database.scalar(u"SELECT UpdateDate FROM MZ_SysFrxPath WHERE XH='2'"_qs).isNull());
+}
+
+// 恢复默认格式 puts the form shipped with the program into the chosen row after a 是; 否
+// changes nothing.
+TEST_F(TemplateStoreTest, RestoresTheShippedFormAfterConfirmation) {
+    ui::MessageLog log;
+    TForm_UpdateFrx window;
+    window.show();
+    EXPECT_EQ(window.AdvTb7->text(), u"恢复默认格式"_qs);
+
+    window.AdvTb7->click();
+    EXPECT_EQ(log.texts(), QStringList{u"请点击需要更新的程序!\r\r\r"_qs});
+
+    choose(window, 2);
+    log.clear();
+    log.answerWith(QMessageBox::No);
+    window.AdvTb7->click();
+    EXPECT_EQ(log.texts(), QStringList{u"确定要恢复默认格式吗\r\r    文件名称:门诊中草药处方\r\r"_qs});
+    EXPECT_EQ(stored("2"), u"QUJD"_qs);
+    EXPECT_TRUE(database.scalar(u"SELECT UpdateDate FROM MZ_SysFrxPath WHERE XH='2'"_qs).isNull());
+
+    log.clear();
+    log.answerWith(QMessageBox::Yes);
+    window.AdvTb7->click();
+    EXPECT_EQ(log.texts(), (QStringList{u"确定要恢复默认格式吗\r\r    文件名称:门诊中草药处方\r\r"_qs,
+                                        u"门诊中草药处方恢复默认格式成功!\r\r\r"_qs}));
+    EXPECT_EQ(log.last().caption, u"系统提示"_qs);
+    EXPECT_EQ(db::base64Decode(stored("2")), report::DefaultTemplates::content(u"门诊中草药处方"_qs));
+    EXPECT_EQ(stored("1"), u""_qs) << "the other form is untouched";
+    EXPECT_FALSE(
+        database.scalar(u"SELECT UpdateDate FROM MZ_SysFrxPath WHERE XH='2'"_qs).toString().isEmpty());
 }
 
 TEST_F(TemplateStoreTest, ANumberThatMatchesNoRowReportsTheFailure) {
@@ -150,6 +218,7 @@ TEST_F(TemplateStoreTest, AListThatCannotBeLoadedDisablesOpeningAndSaving) {
     EXPECT_EQ(log.texts(), QStringList{u"请先点击数据库连接配置进行设置！"_qs});
     EXPECT_FALSE(window.AdvTb1->isEnabled());
     EXPECT_FALSE(window.AdvTb2->isEnabled());
+    EXPECT_FALSE(window.AdvTb7->isEnabled());
     EXPECT_TRUE(window.AdvTB4->isEnabled());
 }
 

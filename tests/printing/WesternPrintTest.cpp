@@ -27,36 +27,57 @@ TEST_P(WesternPrintTest, BracketsFollowTheSizeOfEachGroup) {
     EXPECT_EQ(form->RMPreview1->pageCount(), 1);
 }
 
-// Each case: the route of each line (groups of two lines each) and the marks expected.
-struct RouteCase {
-    const char* name;
-    QStringList routes;
-    QStringList marks;
-};
-
-TEST_P(WesternPrintTest, OnlyLinesWhoseRouteHoldsBothCharactersKeepTheirMarks) {
-    const QList<RouteCase> cases = {
-        {"injection in every group", {kInjection, kInjection, kInjection, kInjection}, {"", "", "", ""}},
-        {"infusion in every group", {kInfusion, kInfusion, kInfusion, kInfusion}, {"┏", "┗", "┏", "┗"}},
-        {"infusion first, injection last",
-         {kInfusion, kInfusion, kInjection, kInjection},
-         {"┏", "┗", "", ""}},
-        {"injection first, infusion last",
-         {kInjection, kInjection, kInfusion, kInfusion},
-         {"", "", "┏", "┗"}},
-        {"by mouth", {u"口服"_qs, u"口服"_qs}, {"", ""}},
+// Each route on a prescription of three groups, of one, two and four lines, and the marks
+// every line gets. Only routes holding "注" together with "输" or "滴" are infusions:
+// "静脉输液" has no "注" and so is not one by that rule.
+TEST_P(WesternPrintTest, InfusionRoutesKeepTheirBracketsInGroupsOfEverySize) {
+    struct Case {
+        QString route;
+        QStringList marks;  // groups of 1, 2 and 4 lines
+    };
+    const QStringList bracketed = {"", "┏", "┗", "┏", "┃", "┃", "┗"};
+    const QStringList plain(7, QString());
+    const QList<Case> cases = {
+        {u"静脉滴注"_qs, bracketed}, {kInfusion, bracketed}, {u"静脉输液"_qs, plain}, {u"肌肉注射"_qs, plain},
+        {kInjection, plain},         {u"口服"_qs, plain},    {u"滴眼"_qs, plain},
     };
     int n = 0;
-    for (const RouteCase& c : cases) {
+    for (const Case& c : cases) {
         const QString number = u"2611020800%1"_qs.arg(++n, 2, 10, QLatin1Char('0'));
         QList<Line> lines;
-        for (int i = 0; i < c.routes.size(); ++i) lines.append({1 + i / 2, u"药品%1"_qs.arg(i), c.routes[i]});
+        for (int group : {1, 2, 2, 3, 3, 3, 3})
+            lines.append({group, u"药品%1"_qs.arg(lines.size()), c.route});
         // Marks left by an earlier print under other routes do not survive.
         storePrescription(number, lines, u"┃"_qs);
         list(number);
         auto form = print(u"3"_qs);
-        EXPECT_EQ(storedMarks(number), c.marks) << c.name;
-        EXPECT_EQ(printed(*form, u"FZBZ"_qs), c.marks) << c.name;
+        EXPECT_EQ(storedMarks(number), c.marks) << c.route.toStdString();
+        EXPECT_EQ(printed(*form, u"FZBZ"_qs), c.marks) << c.route.toStdString();
+    }
+}
+
+// The rule holds in every group, the last one as much as the others.
+TEST_P(WesternPrintTest, EachGroupIsMarkedByItsOwnRoute) {
+    const QString drip = u"静脉滴注"_qs;
+    const QString muscle = u"肌肉注射"_qs;
+    struct Case {
+        QStringList routes;  // groups of two lines each
+        QStringList marks;
+    };
+    const QList<Case> cases = {
+        {{drip, drip, muscle, muscle}, {"┏", "┗", "", ""}},
+        {{muscle, muscle, drip, drip}, {"", "", "┏", "┗"}},
+        {{drip, drip, drip, drip, drip, drip}, {"┏", "┗", "┏", "┗", "┏", "┗"}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const QString number = u"2611020900%1"_qs.arg(++n, 2, 10, QLatin1Char('0'));
+        QList<Line> lines;
+        for (int i = 0; i < c.routes.size(); ++i) lines.append({1 + i / 2, u"药品%1"_qs.arg(i), c.routes[i]});
+        storePrescription(number, lines);
+        list(number);
+        auto form = print(u"1"_qs);
+        EXPECT_EQ(storedMarks(number), c.marks) << c.routes.join(u',').toStdString();
     }
 }
 

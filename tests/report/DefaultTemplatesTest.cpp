@@ -23,7 +23,7 @@ const QStringList kHerbalColumns = {
     "MZCFH", "MZNAME",      "MZSEX", "MZAGEONE", "MZAGETWO",   "MZWEIGHT", "MZADDRESS",
     "MZTEL", "MZDIAGNOSIS", "YYFS",  "ZXPL",     "CREATEDATE", "CFLR1",    "YCJL1",
     "JLDW1", "CFLR2",       "YCJL2", "JLDW2",    "CFLR3",      "YCJL3",    "JLDW3"};
-const QStringList kOtherNames = {"ZJE", "YYMC", "PAGE#", "TOTALPAGES"};
+const QStringList kOtherNames = {"ZJE", "YYMC", "JS", "KB", "YS", "PAGE#", "TOTALPAGES"};
 
 PreparedReport form(const QString& name, const RowSource& rows) {
     Report report;
@@ -212,7 +212,18 @@ TEST(DefaultTemplates, HerbalFormPrintsThreeAlignedHerbsPerRow) {
             EXPECT_GT(herbs[i]->rect.left(), amounts[i - 1]->rect.right());
         }
     }
+    // The three columns split the width evenly: the same step from column to column, and
+    // as much room after the last dose as before the first herb.
+    const double step = herbs[1]->rect.left() - herbs[0]->rect.left();
+    EXPECT_NEAR(herbs[2]->rect.left() - herbs[1]->rect.left(), step, 0.02);
+    EXPECT_NEAR(amounts[1]->rect.right() - amounts[0]->rect.right(), step, 0.02);
+    EXPECT_NEAR(amounts[2]->rect.right() - amounts[1]->rect.right(), step, 0.02);
+    const double contentLeft = 10, contentRight = 148 - 10;
+    EXPECT_NEAR(herbs[0]->rect.left() - contentLeft, contentRight - amounts[2]->rect.right(), 0.05);
+
     const QStringList texts = reporttest::textsOf(prepared.page(0));
+    for (const char* expected : {"共 7 剂", "科别：内科", "医师：张明"})
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(expected))) << expected;
     EXPECT_TRUE(texts.contains(QStringLiteral("用法：水煎服　每日一剂，早晚分服")));
     EXPECT_TRUE(texts.contains(QStringLiteral("临床诊断：脾胃气虚")));
     EXPECT_TRUE(texts.contains(QStringLiteral("金额：156.30 元")));

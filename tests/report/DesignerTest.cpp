@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QFile>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -112,4 +113,48 @@ TEST(Designer, OpensAndSavesTemplateFiles) {
     EXPECT_EQ(asked, 2);
     EXPECT_EQ(designer.templateText(), Designer::blankTemplate());
     EXPECT_TRUE(designer.fileName().isEmpty());
+}
+
+// A template that does not parse is saved only after the user, told its error, chooses to:
+// "返回修改" leaves the file as it was; "仍然保存" writes it. A good template is saved without
+// a question.
+TEST(Designer, SavingATemplateThatDoesNotParseAsksFirst) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("处方.rmf"));
+    Designer designer;
+    designer.saveFile(path);
+    const QString good = designer.templateText();
+    QStringList asked;
+    int answer = QMessageBox::Cancel;
+    designer.setDialogRunner([&](QDialog* dialog) {
+        auto* box = qobject_cast<QMessageBox*>(dialog);
+        if (!box) return int(QDialog::Rejected);
+        asked << box->text() + u'|' + box->button(QMessageBox::Save)->text() + u'|' +
+                     box->button(QMessageBox::Cancel)->text();
+        return answer;
+    });
+    const auto stored = [&] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    };
+
+    designer.editor()->setPlainText(good + QStringLiteral("<band>"));
+    EXPECT_FALSE(designer.save());
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(designer.errorText().startsWith(QStringLiteral("报表模板第 15 行：")))
+        << designer.errorText().toStdString();
+    EXPECT_EQ(asked[0], QStringLiteral("模板有错误，这样的模板不能用于打印：\n") + designer.errorText() +
+                            QStringLiteral("\n\n仍然保存吗？|仍然保存|返回修改"));
+    EXPECT_EQ(stored(), good);
+
+    answer = QMessageBox::Save;
+    EXPECT_TRUE(designer.save());
+    EXPECT_EQ(stored(), good + QStringLiteral("<band>"));
+    EXPECT_FALSE(designer.isModified());
+
+    asked.clear();
+    designer.editor()->setPlainText(good);
+    EXPECT_TRUE(designer.save());
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_EQ(stored(), good);
 }

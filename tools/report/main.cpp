@@ -20,12 +20,13 @@ namespace {
 
 // Columns and variables the print window gives the two prescription forms.
 const QStringList kKnownNames = {
-    "XH",        "MZID",  "MZCFH",       "MZNAME",     "MZSEX",    "MZAGEONE",   "MZAGETWO", "MZWEIGHT",
-    "MZADDRESS", "MZTEL", "MZDIAGNOSIS", "MAINFZH",    "SUBFZH",   "CFLR",       "GG",       "YYFS",
-    "ZXPL",      "YCJL",  "JLDW",        "ZYFS",       "SL",       "SLDW",       "LSDJ",     "JE",
-    "YPFL",      "FZBZ",  "MZOFFICE",    "MAINDOCTOR", "OPERATOR", "CREATEDATE", "CFLR1",    "YCJL1",
-    "JLDW1",     "CFLR2", "YCJL2",       "JLDW2",      "CFLR3",    "YCJL3",      "JLDW3",    "ZJE",
-    "YYMC",      "PAGE#", "TOTALPAGES",  "LINE#",      "DATE",     "TIME"};
+    "XH",       "MZID",       "MZCFH", "MZNAME",      "MZSEX",   "MZAGEONE", "MZAGETWO",
+    "MZWEIGHT", "MZADDRESS",  "MZTEL", "MZDIAGNOSIS", "MAINFZH", "SUBFZH",   "CFLR",
+    "GG",       "YYFS",       "ZXPL",  "YCJL",        "JLDW",    "ZYFS",     "SL",
+    "SLDW",     "LSDJ",       "JE",    "YPFL",        "FZBZ",    "MZOFFICE", "MAINDOCTOR",
+    "OPERATOR", "CREATEDATE", "CFLR1", "YCJL1",       "JLDW1",   "CFLR2",    "YCJL2",
+    "JLDW2",    "CFLR3",      "YCJL3", "JLDW3",       "ZJE",     "YYMC",     "JS",
+    "KB",       "YS",         "PAGE#", "TOTALPAGES",  "LINE#",   "DATE",     "TIME"};
 
 QTextStream& out() {
     static QTextStream stream(stdout);
