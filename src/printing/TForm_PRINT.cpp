@@ -105,6 +105,9 @@ void TForm_PRINT::createToolBar() {
     AdvTb11->setToolTip(QStringLiteral("关闭"));
     AdvTb12 = ui::ToolBar::addButton(AdvToolBar1, "AdvTb12", "加载", "document-open", false);
     AdvTb12->setToolTip(QStringLiteral("加载"));
+    AdvTb13 = ui::ToolBar::addButton(AdvToolBar1, "AdvTb13", "校准", "document-page-setup");
+    AdvTb13->setToolTip(QStringLiteral("打印校准"));
+    ui::ToolBar::setShortcut(AdvTb13, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
 }
 
 void TForm_PRINT::createActionPanel() {
@@ -140,6 +143,7 @@ void TForm_PRINT::connectControls() {
     connect(AdvTb9, &QToolButton::clicked, this, ui::guarded(this, &TForm_PRINT::AdvTb9Click));
     connect(AdvTb10, &QToolButton::clicked, this, ui::guarded(this, &TForm_PRINT::AdvTb10Click));
     connect(AdvTb11, &QToolButton::clicked, this, ui::guarded(this, &TForm_PRINT::AdvTb11Click));
+    connect(AdvTb13, &QToolButton::clicked, this, ui::guarded(this, &TForm_PRINT::AdvTb13Click));
     connect(Button1, &QPushButton::clicked, this, ui::guarded(this, &TForm_PRINT::Button1Click));
     connect(Button2, &QPushButton::clicked, this, ui::guarded(this, &TForm_PRINT::Button2Click));
     connect(Button3, &QPushButton::clicked, this, ui::guarded(this, &TForm_PRINT::Button3Click));
@@ -226,10 +230,6 @@ void TForm_PRINT::AdvTb8Click() {
 // Hidden ("保存"): saves the previewed report as a prepared report, or exports it.
 void TForm_PRINT::AdvTb9Click() {
     if (RMPreview1->hasReport()) RMPreview1->saveAs();
-}
-
-void TForm_PRINT::AdvTb10Click() {
-    RMPreview1->print();
 }
 
 // "关闭": both local template files go, then the window. (The title bar's close box
