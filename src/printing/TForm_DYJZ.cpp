@@ -55,7 +55,7 @@ TForm_DYJZ::TForm_DYJZ(const QString& form, const QMap<QString, QPageLayout>& fo
     ComboBox1->setCurrentIndex(index < 0 ? 0 : index);
     m_shown = ComboBox1->currentText();
     showSettings(current());
-    connect(ComboBox1, &QComboBox::currentIndexChanged, this, ui::guarded([this] { ComboBox1Change(); }));
+    connect(ComboBox1, &QComboBox::currentIndexChanged, this, ui::guarded(this, &TForm_DYJZ::ComboBox1Change));
     connect(ADVTB1, &QToolButton::clicked, this, ui::guarded(this, &TForm_DYJZ::ADVTB1Click));
     connect(ADVTB2, &QToolButton::clicked, this, ui::guarded(this, &TForm_DYJZ::ADVTB2Click));
     connect(ADVTB3, &QToolButton::clicked, this, ui::guarded(this, &TForm_DYJZ::ADVTB3Click));
