@@ -88,7 +88,7 @@ void PrinterSettings::applyTo(QPrinter& printer, const QPageLayout& formPaper, c
     const QString chosen = !name.isEmpty() ? name : printers.contains(printerName) ? printerName : QString();
     if (!chosen.isEmpty()) printer.setPrinterName(chosen);
     printer.setFullPage(true);
-    if (paperSource && printer.supportedPaperSources().contains(QPrinter::PaperSource(*paperSource)))
+    if (paperSource && *paperSource >= 0 && *paperSource <= QPrinter::LastPaperSource)
         printer.setPaperSource(QPrinter::PaperSource(*paperSource));
     printer.setPageLayout(paper.value_or(formPaper));
 }

@@ -36,7 +36,7 @@ public:
     report::PrintCalibration calibration;
 
     // Sets `printer` up as this form last printed: `name` (else the kept printer, when it
-    // still exists), the kept tray when the printer has it, the kept paper (else
+    // still exists), the kept tray, the kept paper (else
     // `formPaper`, the paper the form was laid out for). Throws platform::UserError for a
     // `name` that is no printer of this computer.
     void applyTo(QPrinter& printer, const QPageLayout& formPaper, const QString& name = {}) const;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QImage>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QRectF>
 #include <QRegularExpression>
 #include <QString>
@@ -38,6 +40,38 @@ inline QRectF pdfWordBox(const QString& pdf, const QString& word) {
                           QPointF(m.captured(3).toDouble() * mm, m.captured(4).toDouble() * mm));
     }
     return {};
+}
+
+// The first page drawn in gray at `dpi` (pdftoppm): for what is drawn rather than written.
+inline QImage pdfPageImage(const QString& pdf, int dpi) {
+    QTemporaryDir dir;
+    const QString stem = dir.filePath(QStringLiteral("page"));
+    popplerOutput(QStringLiteral("pdftoppm"), {QStringLiteral("-gray"), QStringLiteral("-r"), QString::number(dpi),
+                                               QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-singlefile"),
+                                               pdf, stem});
+    return QImage(stem + QStringLiteral(".pgm"));
+}
+
+// Whether some pixel column between `xFrom` and `xTo` (millimetres) is dark all the way
+// from `yFrom` to `yTo`: a vertical line drawn there.
+inline bool hasVerticalLine(const QImage& page, int dpi, double xFrom, double xTo, double yFrom, double yTo) {
+    const double px = dpi / 25.4;
+    for (int x = qRound(xFrom * px); x <= qRound(xTo * px) && x < page.width(); ++x) {
+        bool dark = true;
+        for (int y = qRound(yFrom * px); dark && y <= qRound(yTo * px) && y < page.height(); ++y)
+            dark = qGray(page.pixel(x, y)) < 160;
+        if (dark) return true;
+    }
+    return false;
+}
+
+// Whether anything is drawn inside the rectangle (millimetres).
+inline bool hasInk(const QImage& page, int dpi, const QRectF& mm) {
+    const double px = dpi / 25.4;
+    for (int y = qRound(mm.top() * px); y <= qRound(mm.bottom() * px) && y < page.height(); ++y)
+        for (int x = qRound(mm.left() * px); x <= qRound(mm.right() * px) && x < page.width(); ++x)
+            if (qGray(page.pixel(x, y)) < 160) return true;
+    return false;
 }
 
 }  // namespace print_test

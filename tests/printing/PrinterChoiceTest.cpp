@@ -119,7 +119,9 @@ TEST_P(PrinterChoiceTest, TheDialogStartsWithTheClinicsNumberOfCopies) {
         form->AdvTb10Click();
         EXPECT_EQ(offered, c.copies) << (c.stored ? c.stored : "(none)");
         EXPECT_EQ(log.texts().size(), c.reported ? 1 : 0) << log.texts().join(u'|').toStdString();
-        if (c.reported) EXPECT_TRUE(log.texts().value(0).contains(u"处方打印份数"_qs));
+        if (c.reported) {
+            EXPECT_TRUE(log.texts().value(0).contains(u"处方打印份数"_qs));
+        }
     }
 }
 

@@ -68,8 +68,20 @@ TEST_P(RealPrinterTest, TheStoredPrescriptionPrintsOnTheQueueOnA5WithItsFontsAnd
     for (const QString& expected : {kHospital, u"氯化钠注射液"_qs, u"注射用头孢曲松钠"_qs, u"葡萄糖注射液"_qs,
                                     u"盐酸氨溴索片"_qs, u"静脉滴注"_qs})
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
-    // The two-line infusion group keeps its bracket.
-    EXPECT_TRUE(text.contains(u"┏"_qs) && text.contains(u"┗"_qs)) << text.toStdString();
+    // The two-line infusion group keeps its bracket: a line drawn left of the drug names from
+    // the first line of the group down to the second; the tablet, a group of its own, has none.
+    const int dpi = 150;
+    const QImage page = pdfPageImage(job, dpi);
+    ASSERT_FALSE(page.isNull());
+    const QRectF first = pdfWordBox(job, u"氯化钠注射液"_qs);
+    const QRectF second = pdfWordBox(job, u"注射用头孢曲松钠"_qs);
+    const QRectF alone = pdfWordBox(job, u"盐酸氨溴索片"_qs);
+    ASSERT_FALSE(first.isEmpty() || second.isEmpty() || alone.isEmpty()) << text.toStdString();
+    const double column = first.left() - 0.3;
+    EXPECT_TRUE(hasVerticalLine(page, dpi, 0, column, first.center().y(), second.center().y()))
+        << "no bracket joins 氯化钠注射液 and 注射用头孢曲松钠";
+    EXPECT_FALSE(hasInk(page, dpi, QRectF(QPointF(0, alone.top()), QPointF(column, alone.bottom()))))
+        << "a one-line group has no bracket";
 
     const QString info = popplerOutput(u"pdfinfo"_qs, {job});
     EXPECT_TRUE(info.contains(u"(A5)"_qs)) << info.toStdString();
