@@ -101,13 +101,13 @@ void TForm_PRINT::createToolBar() {
     AdvTb10 = ui::ToolBar::addButton(AdvToolBar1, "AdvTb10", "打印", "document-print");
     AdvTb10->setToolTip(QStringLiteral("打印"));
     ui::ToolBar::setShortcut(AdvTb10, QKeySequence::Print);
+    AdvTb13 = ui::ToolBar::addButton(AdvToolBar1, "AdvTb13", "校准", "document-page-setup");
+    AdvTb13->setToolTip(QStringLiteral("打印校准"));
+    ui::ToolBar::setShortcut(AdvTb13, QKeySequence(Qt::CTRL | Qt::Key_K));
     AdvTb11 = ui::ToolBar::addButton(AdvToolBar1, "AdvTb11", "关闭", "window-close");
     AdvTb11->setToolTip(QStringLiteral("关闭"));
     AdvTb12 = ui::ToolBar::addButton(AdvToolBar1, "AdvTb12", "加载", "document-open", false);
     AdvTb12->setToolTip(QStringLiteral("加载"));
-    AdvTb13 = ui::ToolBar::addButton(AdvToolBar1, "AdvTb13", "校准", "document-page-setup");
-    AdvTb13->setToolTip(QStringLiteral("打印校准"));
-    ui::ToolBar::setShortcut(AdvTb13, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
 }
 
 void TForm_PRINT::createActionPanel() {

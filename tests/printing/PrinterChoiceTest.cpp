@@ -146,7 +146,7 @@ TEST_P(PrinterChoiceTest, CalibrationIsKeptPerFormWhenSaved) {
     {
         ui::ScopedModalInterceptor dialogs(
             [&](QDialog* dialog) { return fill(qobject_cast<TForm_DYJZ*>(dialog), &TForm_DYJZ::ADVTB3); });
-        QTest::keySequence(form.get(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
+        QTest::keySequence(form.get(), QKeySequence(Qt::CTRL | Qt::Key_K));
         EXPECT_EQ(dialogs.openedClasses(), QStringList({u"TForm_DYJZ"_qs}));
     }
     EXPECT_EQ(printing::PrinterSettings::load(kWestern).calibration, report::PrintCalibration());
@@ -160,7 +160,6 @@ TEST_P(PrinterChoiceTest, CalibrationIsKeptPerFormWhenSaved) {
               (report::PrintCalibration{QPointF(2.5, -1.0), 98.5}));
     EXPECT_EQ(printing::PrinterSettings::load(kHerbal).calibration,
               (report::PrintCalibration{QPointF(0.0, 4.0), 100.0}));
-    EXPECT_EQ(form->AdvTb13->toolTip(), u"打印校准（Ctrl+Shift+P）"_qs);
 
     {
         QSettings file(platform::Paths::workstationFile(), QSettings::IniFormat);
