@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the program and runs every test: the unit and window tests on SQLite, the server
-# tests on a private PostgreSQL 15 cluster started here on loopback and stopped afterwards,
-# whatever the outcome, and each fuzz target briefly on its corpus.
+# tests on a private PostgreSQL 15 cluster and the printing tests on a private CUPS server,
+# both started here on loopback and stopped afterwards, whatever the outcome, and each fuzz
+# target briefly on its corpus.
 #   ./test.sh                  the whole suite (arguments after the options go to ctest)
 #   ./test.sh --sanitize       the whole suite built with AddressSanitizer and
 #                              UndefinedBehaviorSanitizer (build folder build-sanitize)
@@ -25,8 +26,14 @@ fi
 mzcf_build "$BUILD" "${options[@]}"
 
 source "$MZCF_SOURCE/scripts/pg-cluster.sh"
-trap mzcf_pg_stop EXIT
+source "$MZCF_SOURCE/scripts/cups-server.sh"
+mzcf_stop_servers() {
+    mzcf_cups_stop || true
+    mzcf_pg_stop || true
+}
+trap mzcf_stop_servers EXIT
 mzcf_pg_start
+mzcf_cups_start
 
 cd "$BUILD"
 ctest --output-on-failure -j "$(nproc)" "$@"

@@ -1,6 +1,7 @@
 # A throwaway CUPS server for the printing tests: its own configuration, spool and log in a
 # temporary folder, listening on a loopback port only, with one raw queue "mzcf-pdf" whose
-# backend writes each job's data (the PDF Qt sends) to a file of its own, job-<id>.pdf. Sourced by test.sh; the tests find the
+# backend writes each job's data (the PDF Qt sends) to a file of its own, job-<id>.pdf, and the
+# number of copies the job asks for to job-<id>.copies. Sourced by test.sh; the tests find the
 # server through CUPS_SERVER and the queue's output through MZCF_TEST_CUPS_OUT.
 
 # The server's program folder: the system's helpers, and a backend "mzcfpdf" that copies the
@@ -16,8 +17,10 @@ mzcf_cups_write_backend() {
 # Without arguments CUPS asks which devices this backend offers.
 umask 022
 [ $# -eq 0 ] && { echo 'direct mzcfpdf "Unknown" "Test PDF file"'; exit 0; }
-out="${DEVICE_URI#mzcfpdf:}/job-$1.pdf"
-if [ -n "$6" ]; then cat "$6" >"$out.part"; else cat >"$out.part"; fi && mv "$out.part" "$out"
+out="${DEVICE_URI#mzcfpdf:}/job-$1"
+# The copies the job asks for (the backend of a raw queue is the one to make them), beside it.
+printf '%s\n' "$4" >"$out.copies"
+if [ -n "$6" ]; then cat "$6" >"$out.part"; else cat >"$out.part"; fi && mv "$out.part" "$out.pdf"
 BACKEND
     chmod 755 "$bin/backend/mzcfpdf"
 }

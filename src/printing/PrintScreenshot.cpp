@@ -6,6 +6,7 @@
 #include "db/DataSet.h"
 #include "db/Quote.h"
 #include "prescription/TForm_CFLR.h"
+#include "printing/TForm_DYJZ.h"
 #include "printing/TForm_PRINT.h"
 #include "report/Preview.h"
 #include "ui/Guard.h"
@@ -17,8 +18,9 @@ namespace {
 const QString kWestern = QStringLiteral("261103091503");
 const QString kHerbal = QStringLiteral("261104143020");
 
-// The two dialogs of the print window, pictured instead of run: the print dialog of 打印 and
-// the file dialog that saves the previewed report (shown on the pictures' own folder).
+// The dialogs of the print window, pictured instead of run: the print dialog of 打印, the
+// file dialog that saves the previewed report (shown on the pictures' own folder) and the
+// calibration dialog of 校准.
 QStringList shootDialogs(TForm_PRINT& window, const QString& dir) {
     QStringList saved;
     QString file;
@@ -28,9 +30,12 @@ QStringList shootDialogs(TForm_PRINT& window, const QString& dir) {
         return int(QDialog::Rejected);
     });
     file = dir + u"/QPrintDialog.png"_qs;
-    ui::guard([&] { window.RMPreview1->print(); });
+    ui::guard([&] { window.AdvTb10Click(); });
     file = dir + u"/QFileDialog.png"_qs;
     ui::guard([&] { window.RMPreview1->saveAs(); });
+    file = dir + u"/TForm_DYJZ.png"_qs;
+    TForm_DYJZ calibration(window.formName(), {}, &window);
+    if (ui::saveScreenshot(&calibration, file)) saved << file;
     return saved;
 }
 

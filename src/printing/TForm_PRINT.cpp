@@ -101,6 +101,9 @@ void TForm_PRINT::createToolBar() {
     AdvTb10 = ui::ToolBar::addButton(AdvToolBar1, "AdvTb10", "打印", "document-print");
     AdvTb10->setToolTip(QStringLiteral("打印"));
     ui::ToolBar::setShortcut(AdvTb10, QKeySequence::Print);
+    AdvTb13 = ui::ToolBar::addButton(AdvToolBar1, "AdvTb13", "校准", "document-page-setup");
+    AdvTb13->setToolTip(QStringLiteral("打印校准"));
+    ui::ToolBar::setShortcut(AdvTb13, QKeySequence(Qt::CTRL | Qt::Key_K));
     AdvTb11 = ui::ToolBar::addButton(AdvToolBar1, "AdvTb11", "关闭", "window-close");
     AdvTb11->setToolTip(QStringLiteral("关闭"));
     AdvTb12 = ui::ToolBar::addButton(AdvToolBar1, "AdvTb12", "加载", "document-open", false);
@@ -140,6 +143,7 @@ void TForm_PRINT::connectControls() {
     connect(AdvTb9, &QToolButton::clicked, this, ui::guarded(this, &TForm_PRINT::AdvTb9Click));
     connect(AdvTb10, &QToolButton::clicked, this, ui::guarded(this, &TForm_PRINT::AdvTb10Click));
     connect(AdvTb11, &QToolButton::clicked, this, ui::guarded(this, &TForm_PRINT::AdvTb11Click));
+    connect(AdvTb13, &QToolButton::clicked, this, ui::guarded(this, &TForm_PRINT::AdvTb13Click));
     connect(Button1, &QPushButton::clicked, this, ui::guarded(this, &TForm_PRINT::Button1Click));
     connect(Button2, &QPushButton::clicked, this, ui::guarded(this, &TForm_PRINT::Button2Click));
     connect(Button3, &QPushButton::clicked, this, ui::guarded(this, &TForm_PRINT::Button3Click));
@@ -226,10 +230,6 @@ void TForm_PRINT::AdvTb8Click() {
 // Hidden ("保存"): saves the previewed report as a prepared report, or exports it.
 void TForm_PRINT::AdvTb9Click() {
     if (RMPreview1->hasReport()) RMPreview1->saveAs();
-}
-
-void TForm_PRINT::AdvTb10Click() {
-    RMPreview1->print();
 }
 
 // "关闭": both local template files go, then the window. (The title bar's close box

@@ -8,6 +8,7 @@
 #include "report/Report.h"
 
 class QGroupBox;
+class QPrinter;
 class QPushButton;
 class QToolBar;
 class QToolButton;
@@ -21,13 +22,18 @@ class Preview;
 }
 namespace printing {
 class DataSetRowSource;
+class PrinterSettings;
 }
 
 // "打印": turns one stored prescription into a printed prescription form. The prescription
 // window sets PrintMode and opens it; while it is being shown it prepares the prescription
 // (group brackets for the western form, the three-to-a-row scratch table for the herbal
 // one), fetches the form's template from MZ_SysFrxPath into a local file and previews it.
-// After that it only offers its tool bar: zoom, pages, print, close.
+// After that it only offers its tool bar: zoom, pages, print, calibration, close.
+//
+// Printing goes to the printer, tray and paper last chosen for the form on this workstation,
+// in as many copies as the system parameter "处方打印份数" asks, moved and scaled by the
+// form's calibration ("打印校准").
 //
 //   PrintMode  action      form    prescription
 //   "1"        Button2     western the current row of the window's list (ADO_CX)
@@ -61,6 +67,7 @@ public:
     QToolButton* AdvTb10 = nullptr;  // "打印"
     QToolButton* AdvTb11 = nullptr;  // "关闭"
     QToolButton* AdvTb12 = nullptr;  // hidden: "加载", no action
+    QToolButton* AdvTb13 = nullptr;  // "校准": the calibration dialog
 
     report::Preview* RMPreview1 = nullptr;
 
@@ -77,6 +84,13 @@ public:
 
     // The rows the report was given (null before a report step); for tests and the look.
     const db::DataSet* reportRows() const { return m_rows.get(); }
+    // The form the preview shows ("门诊中西药处方" or "门诊中草药处方"; empty before a report step).
+    const QString& formName() const { return m_form; }
+
+    // Prints the previewed form on the named printer of this computer, without a dialog, as
+    // 打印 does after its dialog: the form's tray and paper, the copies, the calibration.
+    // False when the preview holds nothing; throws platform::UserError for an unknown printer.
+    bool printTo(const QString& printerName);
 
     // ---- handlers ----
     void FormShow();
@@ -90,6 +104,7 @@ public:
     void AdvTb9Click();
     void AdvTb10Click();
     void AdvTb11Click();
+    void AdvTb13Click();
     // The report's variables, in both forms: "ZJE" the total, "YYMC" the hospital name,
     // "JS" the herbs' number of doses, "KB" the department, "YS" the doctor.
     QVariant RMReport1GetValue(const QString& name) const;
@@ -118,6 +133,12 @@ private:
     void printWestern(bool fromList);
     void printHerbal(bool fromList);
 
+    // printing on this workstation's printer
+    void setUpPrinter(QPrinter& printer, const printing::PrinterSettings& settings, const QString& name);
+    void printOn(QPrinter& printer, printing::PrinterSettings& settings);
+    QString settingsForm() const;
+    int printCopies() const;
+
     // template and report
     void printForm(const QString& name);
     QString fetchTemplate(const QString& name);
@@ -127,6 +148,7 @@ private:
     std::unique_ptr<db::DataSet> m_rows;
     printing::PrescriptionFacts m_facts;
     std::unique_ptr<printing::DataSetRowSource> m_rowSource;
+    QString m_form;
     bool m_shown = false;
 };
 

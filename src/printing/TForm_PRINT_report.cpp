@@ -22,6 +22,7 @@
 // Any failure of the step (the template query, the file, a template the engine cannot
 // use) ends in the one "Download:010" message; the preview stays empty.
 void TForm_PRINT::printForm(const QString& name) {
+    m_form = name;
     try {
         const QString file = fetchTemplate(name);
         if (!m_rows || m_rows->isEmpty()) {

@@ -18,19 +18,19 @@ namespace {
 
 constexpr int kPdfResolution = 1200;
 
-QPageLayout layoutFor(const PreparedPage& page) {
+void requirePages(const PreparedReport& report) {
+    if (report.isEmpty()) throw Error(QStringLiteral("没有可以输出的报表页"));
+}
+
+}  // namespace
+
+QPageLayout Exporter::pageLayout(const PreparedPage& page) {
     const bool landscape = page.landscape();
     const QSizeF portrait = landscape ? page.size.transposed() : page.size;
     const QPageSize size(portrait, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch);
     return QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
                        QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
-
-void requirePages(const PreparedReport& report) {
-    if (report.isEmpty()) throw Error(QStringLiteral("没有可以输出的报表页"));
-}
-
-}  // namespace
 
 void Exporter::toPdf(const PreparedReport& report, const QString& path) {
     requirePages(report);
@@ -48,13 +48,13 @@ void Exporter::writePdf(const PreparedReport& report, QPdfWriter& writer, const 
     writer.setResolution(kPdfResolution);
     writer.setTitle(report.title());
     writer.setCreator(QStringLiteral("门诊电子处方系统"));
-    writer.setPageLayout(layoutFor(report.page(0)));
+    writer.setPageLayout(pageLayout(report.page(0)));
     QPainter painter;
     if (!painter.begin(&writer)) throw Error(QStringLiteral("无法写入 PDF 文件 %1").arg(target));
     const double pxPerMm = dpiToPxPerMm(writer.resolution());
     for (int i = 0; i < report.pageCount(); ++i) {
         if (i > 0) {
-            writer.setPageLayout(layoutFor(report.page(i)));
+            writer.setPageLayout(pageLayout(report.page(i)));
             writer.newPage();
         }
         Renderer::drawPage(painter, report.page(i), pxPerMm);
@@ -107,25 +107,32 @@ QStringList Exporter::toJpeg(const PreparedReport& report, const QString& pathPa
     return written;
 }
 
-void Exporter::print(const PreparedReport& report, QPrinter& printer) {
+void Exporter::print(const PreparedReport& report, QPrinter& printer, const PrintCalibration& calibration) {
     requirePages(report);
     const int first = printer.fromPage() > 0 ? printer.fromPage() - 1 : 0;
     const int last =
         printer.toPage() > 0 ? qMin(printer.toPage(), report.pageCount()) - 1 : report.pageCount() - 1;
     if (first > last) throw Error(QStringLiteral("打印范围内没有报表页"));
+    // The paper stays as chosen; coordinates start at the sheet's corner.
     printer.setFullPage(true);
-    printer.setPageLayout(layoutFor(report.page(first)));
+    const int copies = printer.supportsMultipleCopies() ? 1 : qMax(1, printer.copyCount());
     QPainter painter;
     if (!painter.begin(&printer)) throw Error(QStringLiteral("无法开始打印：打印机不可用"));
     const double pxPerMm = dpiToPxPerMm(printer.resolution());
-    for (int i = first; i <= last; ++i) {
-        if (i > first) {
-            printer.setPageLayout(layoutFor(report.page(i)));
-            printer.newPage();
+    bool firstSheet = true;
+    for (int copy = 0; copy < copies; ++copy) {
+        for (int i = first; i <= last; ++i) {
+            if (!firstSheet) printer.newPage();
+            firstSheet = false;
+            drawCalibrated(painter, report.page(i), pxPerMm, calibration);
         }
-        Renderer::drawPage(painter, report.page(i), pxPerMm);
     }
-    painter.end();
+    if (!painter.end()) throw Error(QStringLiteral("打印未能完成：打印机不接受这份作业"));
+}
+
+void Exporter::drawCalibrated(QPainter& painter, const PreparedPage& page, double pxPerMm,
+                              const PrintCalibration& calibration) {
+    Renderer::drawPage(painter, page, pxPerMm * calibration.scale(), calibration.offsetMm * pxPerMm);
 }
 
 }  // namespace report

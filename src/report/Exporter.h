@@ -5,8 +5,11 @@
 #include <QStringList>
 
 #include "report/PreparedReport.h"
+#include "report/PrintCalibration.h"
 
 class QIODevice;
+class QPageLayout;
+class QPainter;
 class QPdfWriter;
 class QPrinter;
 
@@ -30,9 +33,20 @@ public:
     // One page as a white image at `dpi`; grayscale or 32-bit colour.
     static QImage pageImage(const PreparedReport& report, int page, int dpi, bool grayscale = true);
 
-    // Prints on a printer already set up (by the print dialog or a test): the whole sheet
-    // is addressed, the printer's page range (from/to, 1-based, 0 = all) is honoured.
-    static void print(const PreparedReport& report, QPrinter& printer);  // throws Error
+    // The paper a page was laid out for, without margins: how a printer starts out before
+    // its print dialog, so that a form lands on the paper it was made for.
+    static QPageLayout pageLayout(const PreparedPage& page);
+
+    // Prints on a printer already set up (by the print dialog or a test) on the paper it
+    // holds: the form is drawn at its true size from the paper's top-left corner, moved and
+    // scaled by the printer's calibration. The printer's page range (from/to, 1-based,
+    // 0 = all) is honoured, and its copy count when the printer cannot make copies itself.
+    static void print(const PreparedReport& report, QPrinter& printer,
+                      const PrintCalibration& calibration = {});  // throws Error
+
+    // One page as a printer gets it: `pxPerMm` of the device, calibration applied.
+    static void drawCalibrated(QPainter& painter, const PreparedPage& page, double pxPerMm,
+                               const PrintCalibration& calibration);
 
 private:
     static void writePdf(const PreparedReport& report, QPdfWriter& writer, const QString& target);

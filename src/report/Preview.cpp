@@ -200,8 +200,8 @@ void Preview::loadPrepared(const QString& path) {
     setReport(PreparedReport::load(path));
 }
 
-void Preview::printTo(QPrinter& printer) const {
-    Exporter::print(m_report, printer);
+void Preview::printTo(QPrinter& printer, const PrintCalibration& calibration) const {
+    Exporter::print(m_report, printer, calibration);
 }
 
 int Preview::runDialog(QDialog* dialog) const {
@@ -211,13 +211,20 @@ int Preview::runDialog(QDialog* dialog) const {
 bool Preview::print() {
     if (!hasReport()) return false;
     QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(Exporter::pageLayout(m_report.page(0)));
+    if (!choosePrinter(printer)) return false;
+    printTo(printer);
+    return true;
+}
+
+bool Preview::choosePrinter(QPrinter& printer) {
+    if (!hasReport()) return false;
     printer.setDocName(m_report.title());
     QPrintDialog dialog(&printer, this);
     dialog.setMinMax(1, pageCount());
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
     if (runDialog(&dialog) != QDialog::Accepted) return false;
     if (printer.printRange() != QPrinter::PageRange) printer.setFromTo(0, 0);
-    printTo(printer);
     return true;
 }
 

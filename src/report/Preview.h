@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "report/PreparedReport.h"
+#include "report/PrintCalibration.h"
 
 class QDialog;
 class QPrinter;
@@ -50,7 +51,11 @@ public:
     QStringList exportJpeg(const QString& pathPattern, int dpi) const;
     void savePrepared(const QString& path) const;
     void loadPrepared(const QString& path);
-    void printTo(QPrinter& printer) const;
+    void printTo(QPrinter& printer, const PrintCalibration& calibration = {}) const;
+
+    // The print dialog on a printer the caller has set up (printer, paper, copies); the
+    // user's choices stay in it. False when there is nothing to print or the user cancelled.
+    bool choosePrinter(QPrinter& printer);
 
 public slots:
     void zoomToActualSize();
@@ -65,7 +70,7 @@ public slots:
     void setCurrentPage(int page);
 
     // With dialogs; false when there is nothing to do or the user cancelled.
-    bool print();         // the print dialog, then the printer
+    bool print();         // the print dialog (on the form's own paper), then the printer
     bool openPrepared();  // "Report 文件 (*.rmp)"
     bool saveAs();        // prepared report, PDF or JPEG by the chosen filter
 

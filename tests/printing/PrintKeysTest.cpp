@@ -97,7 +97,7 @@ TEST_P(PrintKeysTest, ButtonsKeepTheirTooltipsWithTheirKeys) {
     const std::pair<QToolButton*, const char*> tips[] = {
         {form->AdvTb1, "100%"},           {form->AdvTb2, "整页"},           {form->AdvTb3, "页宽"},
         {form->AdvTb4, "首页（Ctrl+Home）"}, {form->AdvTb5, "上一页（PgUp）"}, {form->AdvTb6, "下一页（PgDown）"},
-        {form->AdvTb7, "末页（Ctrl+End）"},  {form->AdvTb10, "打印（Ctrl+P）"},
+        {form->AdvTb7, "末页（Ctrl+End）"},  {form->AdvTb10, "打印（Ctrl+P）"}, {form->AdvTb13, "打印校准（Ctrl+K）"},
     };
     for (const auto& [button, tip] : tips) EXPECT_EQ(button->toolTip(), QString::fromUtf8(tip));
 }

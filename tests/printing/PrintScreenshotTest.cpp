@@ -9,7 +9,7 @@ namespace {
 
 using PrintScreenshotTest = PrintFixture;
 
-TEST_P(PrintScreenshotTest, PicturesTheWesternAndTheHerbalFormAndThePrintAndFileDialogs) {
+TEST_P(PrintScreenshotTest, PicturesTheWesternAndTheHerbalFormAndThePrintFileAndCalibrationDialogs) {
     for (const QString& statement :
          test::scriptStatements(QStringLiteral(MZCF_SOURCE_DIR "/schema/seed-demo.sql")))
         if (statement.startsWith(u"INSERT INTO MZ_CFXX "_qs)) database().exec(statement);
@@ -17,7 +17,8 @@ TEST_P(PrintScreenshotTest, PicturesTheWesternAndTheHerbalFormAndThePrintAndFile
     const QStringList saved = printScreenshots(dir.path());
     EXPECT_EQ(saved,
               QStringList({dir.filePath(u"TForm_PRINT.png"_qs), dir.filePath(u"QPrintDialog.png"_qs),
-                           dir.filePath(u"QFileDialog.png"_qs), dir.filePath(u"TForm_PRINT_herbal.png"_qs)}));
+                           dir.filePath(u"QFileDialog.png"_qs), dir.filePath(u"TForm_DYJZ.png"_qs),
+                           dir.filePath(u"TForm_PRINT_herbal.png"_qs)}));
     for (const QString& file : saved) EXPECT_FALSE(QImage(file).isNull()) << file.toStdString();
     EXPECT_TRUE(log.isEmpty()) << log.texts().join(u'|').toStdString();
     EXPECT_EQ(Form_PRINT, nullptr);

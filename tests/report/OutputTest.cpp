@@ -255,3 +255,66 @@ TEST(Output, PreparedReportSavedAndLoadedPrintsTheSamePrimitives) {
         EXPECT_THROW(PreparedReport::fromBytes(damaged), Error);
     EXPECT_THROW(PreparedReport::load(dir.filePath(QStringLiteral("无此文件.rmp"))), Error);
 }
+
+// A printer's calibration moves and scales what the printer draws, about the paper's
+// corner, and nothing else: the preview, PDF export and JPEG replay the page untouched.
+// The printer keeps the paper it was given and the form is drawn there at its true size.
+TEST(Output, CalibrationMovesPrinterOutputOnlyOnThePaperChosen) {
+    const PreparedReport prepared = westernForm();
+    const PreparedPage& page = prepared.page(0);
+    const int dpi = 600;
+    const double pxPerMm = dpiToPxPerMm(dpi);
+    const auto record = [&](const std::function<void(QPainter&)>& draw) {
+        reporttest::RecordingDevice device(QSize(qRound(210 * pxPerMm), qRound(297 * pxPerMm)), dpi);
+        QPainter painter(&device);
+        draw(painter);
+        painter.end();
+        return device.steps();
+    };
+    const auto plain = record([&](QPainter& p) { Renderer::drawPage(p, page, pxPerMm); });
+    ASSERT_GT(plain.size(), 50);
+
+    const struct {
+        QPointF offset;
+        double percent;
+    } cases[] = {{{4.5, -2.0}, 100.0}, {{0, 0}, 97.5}, {{-1.5, 3.0}, 102.0}};
+    for (const auto& c : cases) {
+        const PrintCalibration calibration{c.offset, c.percent};
+        const auto printed = record([&](QPainter& p) { Exporter::drawCalibrated(p, page, pxPerMm, calibration); });
+        ASSERT_EQ(printed.size(), plain.size());
+        const double scale = c.percent / 100.0;
+        for (qsizetype i = 0; i < plain.size(); ++i) {
+            const QPointF expected = plain[i].at / pxPerMm * scale + c.offset;
+            EXPECT_NEAR(printed[i].at.x() / pxPerMm, expected.x(), 0.01) << i << " at " << c.percent;
+            EXPECT_NEAR(printed[i].at.y() / pxPerMm, expected.y(), 0.01) << i << " at " << c.percent;
+        }
+    }
+
+    // Through real files: the printer's PDF (A4 chosen for an A5 form) has the texts moved by
+    // the offset; the exported PDF has them where the prepared report says.
+    QTemporaryDir dir;
+    const QString exported = dir.filePath(QStringLiteral("exported.pdf"));
+    const QString printed = dir.filePath(QStringLiteral("printed.pdf"));
+    Exporter::toPdf(prepared, exported);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(printed);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    const QPointF offset(6.0, 9.5);
+    Exporter::print(prepared, printer, PrintCalibration{offset, 100.0});
+    const QStringList probes = {QStringLiteral("示例县人民医院"), QStringLiteral("阿莫西林胶囊"),
+                                QStringLiteral("审核：")};
+    expectPlacedAsPrepared(exported, prepared, probes);
+    const QList<Word> words = pdfWords(printed);
+    for (const QString& text : probes) {
+        const Primitive* primitive = findText(prepared, text);
+        const Word* word = wordOf(words, text);
+        ASSERT_TRUE(primitive && word) << text.toStdString();
+        EXPECT_NEAR(word->box.left(), primitive->rect.left() + offset.x(), 0.3) << text.toStdString();
+        EXPECT_GT(primitive->baseline + offset.y(), word->box.top()) << text.toStdString();
+        EXPECT_LT(primitive->baseline + offset.y(), word->box.bottom()) << text.toStdString();
+    }
+    EXPECT_TRUE(reporttest::run(QStringLiteral("pdfinfo"), {printed}).contains(QStringLiteral("(A4)")))
+        << "the paper chosen stays";
+    EXPECT_TRUE(reporttest::run(QStringLiteral("pdfinfo"), {exported}).contains(QStringLiteral("(A5)")));
+}
