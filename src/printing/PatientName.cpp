@@ -1,16 +1,11 @@
 #include "printing/PatientName.h"
 
-#include "db/DataSet.h"
-#include "db/Query.h"
-#include "db/Quote.h"
+#include "app/SystemParameter.h"
 
 namespace printing {
 
 bool PatientName::printed(db::Connection& connection) {
-    const auto row = db::openQuery(
-        u"SELECT Parameter FROM MZ_System where Type="_qs + db::quote(parameterName()), connection);
-    row->first();
-    return !row->isEmpty() && row->fieldByName(u"Parameter"_qs).asString().trimmed() == u"是"_qs;
+    return app::SystemParameter::value(parameterName(), connection) == u"是"_qs;
 }
 
 QString PatientName::column(bool printed) {

@@ -3,9 +3,7 @@
 // for the form, and the calibration dialog (校准).
 #include <QPrinter>
 
-#include "db/DataSet.h"
-#include "db/Query.h"
-#include "db/Quote.h"
+#include "app/SystemParameter.h"
 #include "printing/PrinterSettings.h"
 #include "printing/TForm_DYJZ.h"
 #include "printing/TForm_PRINT.h"
@@ -64,11 +62,9 @@ QString TForm_PRINT::settingsForm() const {
 // The clinic's number of copies (MZ_System, "处方打印份数"): one when the parameter is
 // missing; a value that is no whole number from 1 to 99 is reported and one copy printed.
 int TForm_PRINT::printCopies() const {
-    const auto parameter = db::openQuery(QStringLiteral("select Parameter from MZ_System where Type=") +
-                                         db::quote(kCopiesParameter));
-    parameter->first();
-    if (parameter->isEmpty()) return 1;
-    const QString text = parameter->fieldByName(QStringLiteral("Parameter")).asString().trimmed();
+    const std::optional<QString> parameter = app::SystemParameter::value(kCopiesParameter);
+    if (!parameter) return 1;
+    const QString& text = *parameter;
     bool ok = false;
     const int copies = text.toInt(&ok);
     if (ok && copies >= 1 && copies <= kMaxCopies) return copies;
