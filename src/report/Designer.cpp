@@ -1,6 +1,11 @@
 #include "report/Designer.h"
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QPrinter>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QUndoStack>
 #include <QCloseEvent>
 #include <QFile>
 #include <QFileDialog>
@@ -26,6 +31,13 @@
 #include "report/SampleData.h"
 #include "report/TemplateError.h"
 #include "report/TemplateParser.h"
+#include "report/TemplateWriter.h"
+#include "report/BackgroundDialog.h"
+#include "report/DesignDocument.h"
+#include "report/DesignScene.h"
+#include "report/DesignView.h"
+#include "report/PageSetupDialog.h"
+#include "report/PropertyPanel.h"
 
 namespace report {
 
@@ -60,29 +72,17 @@ QString mm(double value) {
 Designer::Designer(QWidget* parent) : QDialog(parent) {
     setWindowFlag(Qt::WindowMaximizeButtonHint);
     resize(1280, 800);
+    m_document = new DesignDocument(this);
+    m_scene = new DesignScene(m_document, this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     buildToolBar(layout);
 
-    auto* splitter = new QSplitter(Qt::Horizontal, this);
-    m_outline = new QTreeWidget(splitter);
-    m_outline->setHeaderLabels({QStringLiteral("大纲"), QStringLiteral("行")});
-    m_outline->header()->setSectionResizeMode(0, QHeaderView::Stretch);
-    m_outline->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
-    m_outline->header()->setStretchLastSection(false);
-    m_editor = new QPlainTextEdit(splitter);
-    QFont mono(QStringLiteral("WenQuanYi Micro Hei Mono"));
-    mono.setStyleHint(QFont::Monospace);
-    mono.setPointSize(10);
-    m_editor->setFont(mono);
-    m_editor->setLineWrapMode(QPlainTextEdit::NoWrap);
-    m_editor->setTabStopDistance(QFontMetricsF(mono).horizontalAdvance(QLatin1Char(' ')) * 2);
-    m_preview = new Preview(splitter);
-    splitter->setStretchFactor(0, 2);
-    splitter->setStretchFactor(1, 5);
-    splitter->setStretchFactor(2, 4);
-    splitter->setSizes({300, 520, 460});
-    layout->addWidget(splitter, 1);
+    m_tabs = new QTabWidget(this);
+    m_tabs->addTab(buildDesignTab(), QStringLiteral("设计"));
+    m_tabs->addTab(buildPreviewTab(), QStringLiteral("预览"));
+    m_tabs->addTab(buildXmlTab(), QStringLiteral("高级（XML）"));
+    layout->addWidget(m_tabs, 1);
 
     m_status = new QLabel(this);
     m_status->setWordWrap(true);
@@ -92,11 +92,19 @@ Designer::Designer(QWidget* parent) : QDialog(parent) {
     m_refreshTimer->setSingleShot(true);
     m_refreshTimer->setInterval(kRefreshDelayMs);
     connect(m_refreshTimer, &QTimer::timeout, this, &Designer::refresh);
-    connect(m_editor, &QPlainTextEdit::textChanged, m_refreshTimer, qOverload<>(&QTimer::start));
+    connect(m_editor, &QPlainTextEdit::textChanged, this, [this] {
+        if (!m_writingText) m_refreshTimer->start();
+    });
     connect(m_editor->document(), &QTextDocument::modificationChanged, this, &Designer::updateTitle);
     connect(m_outline, &QTreeWidget::itemClicked, this, &Designer::goToLine);
+    connect(m_document, &DesignDocument::changed, this, &Designer::documentChanged);
+    connect(m_properties, &PropertyPanel::problem, this, &Designer::warn);
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this] {
+        if (m_refreshTimer->isActive()) refresh();
+    });
 
     setTemplateText(blankTemplate());
+    QTimer::singleShot(0, m_view, &DesignView::zoomToPageWidth);
 }
 
 Designer::~Designer() = default;
@@ -132,9 +140,89 @@ void Designer::buildToolBar(QVBoxLayout* layout) {
     bar->addAction(QStringLiteral("保存"), this, guardedAction(&Designer::save));
     bar->addAction(QStringLiteral("另存为"), this, guardedAction(&Designer::saveAs));
     bar->addSeparator();
+    bar->addAction(QStringLiteral("页面设置"), this, guardedAction(&Designer::pageSetup));
+    bar->addAction(QStringLiteral("背景图片"), this, guardedAction(&Designer::backgroundPicture));
+    bar->addSeparator();
     bar->addAction(QStringLiteral("刷新"), this, &Designer::refresh);
     bar->addAction(QStringLiteral("样例数据"), this, guardedAction(&Designer::loadSampleRows));
+    bar->addAction(QStringLiteral("打印测试页"), this, guardedAction(&Designer::printTestPage));
+    layout->addWidget(bar);
+}
+
+QAction* Designer::addShortcutAction(QToolBar* bar, const QString& text, const QList<QKeySequence>& keys,
+                                     const std::function<void()>& handler) {
+    QAction* action = bar->addAction(text, this, [this, handler] { guarded(handler); });
+    action->setShortcuts(keys);
+    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    m_designTab->addAction(action);
+    return action;
+}
+
+QWidget* Designer::buildDesignTab() {
+    m_designTab = new QWidget(this);
+    auto* layout = new QVBoxLayout(m_designTab);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* bar = new QToolBar(m_designTab);
+    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    QAction* undo = addShortcutAction(bar, QStringLiteral("撤销"), {QKeySequence::Undo}, [this] { m_document->undoStack()->undo(); });
+    QAction* redo = addShortcutAction(bar, QStringLiteral("重做"), {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence::Redo},
+                                      [this] { m_document->undoStack()->redo(); });
+    connect(m_document->undoStack(), &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
+    connect(m_document->undoStack(), &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
+    undo->setEnabled(false);
+    redo->setEnabled(false);
     bar->addSeparator();
+    bar->addAction(QStringLiteral("插入文本"), this, [this] { guarded([this] { insertObject(ObjectKind::Text); }); });
+    bar->addAction(QStringLiteral("插入线"), this, [this] { guarded([this] { insertObject(ObjectKind::Line); }); });
+    bar->addAction(QStringLiteral("插入矩形"), this, [this] { guarded([this] { insertObject(ObjectKind::Rect); }); });
+    bar->addAction(QStringLiteral("插入图像"), this, [this] { guarded([this] { insertObject(ObjectKind::Image); }); });
+    bar->addSeparator();
+    addShortcutAction(bar, QStringLiteral("复制"), {QKeySequence::Copy}, [this] { copySelection(); });
+    addShortcutAction(bar, QStringLiteral("粘贴"), {QKeySequence::Paste}, [this] { paste(); });
+    addShortcutAction(bar, QStringLiteral("删除"), {QKeySequence::Delete}, [this] { deleteSelection(); });
+    bar->addSeparator();
+    const std::pair<const char*, Alignment> aligns[] = {
+        {"左对齐", Alignment::Left},   {"右对齐", Alignment::Right},    {"顶对齐", Alignment::Top},
+        {"底对齐", Alignment::Bottom}, {"同宽", Alignment::SameWidth}, {"同高", Alignment::SameHeight}};
+    for (const auto& [text, alignment] : aligns) {
+        const Alignment chosen = alignment;
+        bar->addAction(QString::fromUtf8(text), this, [this, chosen] { alignSelection(chosen); });
+    }
+    bar->addSeparator();
+    QAction* grid = bar->addAction(QStringLiteral("网格"));
+    grid->setCheckable(true);
+    grid->setChecked(true);
+    connect(grid, &QAction::toggled, m_scene, &DesignScene::setShowGrid);
+    QAction* snap = bar->addAction(QStringLiteral("吸附"));
+    snap->setCheckable(true);
+    snap->setChecked(true);
+    snap->setToolTip(QStringLiteral("拖动时按网格（1 毫米）对齐；关掉后按 0.1 毫米"));
+    connect(snap, &QAction::toggled, m_scene, &DesignScene::setSnapToGrid);
+    bar->addSeparator();
+    layout->addWidget(bar);
+
+    auto* splitter = new QSplitter(Qt::Horizontal, m_designTab);
+    m_view = new DesignView(m_scene, splitter);
+    auto* scroll = new QScrollArea(splitter);
+    scroll->setWidgetResizable(true);
+    m_properties = new PropertyPanel(m_scene, scroll);
+    scroll->setWidget(m_properties);
+    splitter->setStretchFactor(0, 1);
+    splitter->setSizes({900, 320});
+    layout->addWidget(splitter, 1);
+    bar->addAction(QStringLiteral("整页"), m_view, &DesignView::zoomToWholePage);
+    bar->addAction(QStringLiteral("页宽"), m_view, &DesignView::zoomToPageWidth);
+    bar->addAction(QStringLiteral("100%"), m_view, &DesignView::zoomToActualSize);
+    return m_designTab;
+}
+
+QWidget* Designer::buildPreviewTab() {
+    auto* tab = new QWidget(this);
+    auto* layout = new QVBoxLayout(tab);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* bar = new QToolBar(tab);
+    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    m_preview = new Preview(tab);
     bar->addAction(QStringLiteral("100%"), this, [this] { m_preview->zoomToActualSize(); });
     bar->addAction(QStringLiteral("整页"), this, [this] { m_preview->zoomToWholePage(); });
     bar->addAction(QStringLiteral("页宽"), this, [this] { m_preview->zoomToPageWidth(); });
@@ -144,13 +232,62 @@ void Designer::buildToolBar(QVBoxLayout* layout) {
     bar->addAction(QStringLiteral("下页"), this, [this] { m_preview->nextPage(); });
     bar->addAction(QStringLiteral("末页"), this, [this] { m_preview->lastPage(); });
     layout->addWidget(bar);
+    layout->addWidget(m_preview, 1);
+    return tab;
 }
 
+QWidget* Designer::buildXmlTab() {
+    auto* splitter = new QSplitter(Qt::Horizontal, this);
+    m_outline = new QTreeWidget(splitter);
+    m_outline->setHeaderLabels({QStringLiteral("大纲"), QStringLiteral("行")});
+    m_outline->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    m_outline->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    m_outline->header()->setStretchLastSection(false);
+    m_editor = new QPlainTextEdit(splitter);
+    QFont mono(QStringLiteral("WenQuanYi Micro Hei Mono"));
+    mono.setStyleHint(QFont::Monospace);
+    mono.setPointSize(10);
+    m_editor->setFont(mono);
+    m_editor->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_editor->setTabStopDistance(QFontMetricsF(mono).horizontalAdvance(QLatin1Char(' ')) * 2);
+    splitter->setStretchFactor(0, 2);
+    splitter->setStretchFactor(1, 5);
+    splitter->setSizes({320, 900});
+    return splitter;
+}
+
+// A fresh text (a file opened): the page shows it and the undo history starts again.
 void Designer::setTemplateText(const QString& text) {
+    m_writingText = true;
     m_editor->setPlainText(text);
+    m_writingText = false;
     m_editor->document()->setModified(false);
     m_refreshTimer->stop();
+    try {
+        const ReportTemplate parsed = TemplateParser::parse(text.toUtf8());
+        m_editingText = true;
+        m_document->reset(parsed);
+        m_editingText = false;
+    } catch (const Error&) {
+        // refresh() shows the error; the page keeps the last good template.
+    }
     refresh();
+    updateTitle();
+}
+
+// An edit on the page: the XML text is written anew from the template.
+void Designer::documentChanged() {
+    if (m_editingText) return;
+    m_writingText = true;
+    m_editor->setPlainText(QString::fromUtf8(TemplateWriter::write(m_document->reportTemplate())));
+    m_editor->document()->setModified(true);
+    m_writingText = false;
+    refresh();
+}
+
+void Designer::setStoreHandler(const QString& name, StoreHandler store) {
+    m_storeName = name;
+    m_store = std::move(store);
     updateTitle();
 }
 
@@ -201,8 +338,15 @@ void Designer::refresh() {
         report.loadFromData(templateText().toUtf8());
         const ReportTemplate& reportTemplate = report.reportTemplate();
         fillOutline(reportTemplate);
+        // The page follows a text typed in the XML tab.
+        if (!m_writingText && TemplateWriter::write(reportTemplate) != TemplateWriter::write(m_document->reportTemplate())) {
+            m_editingText = true;
+            m_document->replace(QStringLiteral("编辑 XML"), reportTemplate);
+            m_editingText = false;
+        }
         const MemoryRowSource sample = SampleData::rowsFor(reportTemplate.references());
         report.setRowSource(m_sampleRows ? m_sampleRows.get() : &sample);
+        m_properties->setColumns(report.rowSource()->columns());
         report.setVariables(m_variables ? m_variables : SampleData::variables());
         const int page = m_preview->currentPage();
         m_preview->setReport(report.prepare());
@@ -272,7 +416,8 @@ void Designer::goToLine(QTreeWidgetItem* item) {
 }
 
 void Designer::updateTitle() {
-    const QString name = m_path.isEmpty() ? QStringLiteral("新报表") : QFileInfo(m_path).fileName();
+    QString name = m_path.isEmpty() ? QStringLiteral("新报表") : QFileInfo(m_path).fileName();
+    if (m_store) name = QStringLiteral("%1（数据库）").arg(m_storeName);
     setWindowTitle(
         QStringLiteral("报表设计 - %1%2").arg(name, isModified() ? QStringLiteral(" *") : QString()));
 }
@@ -327,6 +472,12 @@ bool Designer::openTemplate() {
 }
 
 bool Designer::save() {
+    if (m_store) {
+        // The store checks the text and asks before replacing the stored template.
+        if (!m_store(templateText().toUtf8())) return false;
+        m_editor->document()->setModified(false);
+        return true;
+    }
     if (!confirmSaveWithError()) return false;
     if (m_path.isEmpty()) return chooseFileAndSave();
     saveFile(m_path);
@@ -385,6 +536,171 @@ void Designer::reject() {
     bool leave = false;
     guarded([&] { leave = maybeSave(); });
     if (leave) QDialog::reject();
+}
+
+bool Designer::pageSetup() {
+    PageSetupDialog dialog(m_document->reportTemplate().page, this);
+    if (runDialog(&dialog) != QDialog::Accepted) return false;
+    const PageSetup page = dialog.pageSetup();
+    m_document->edit(QStringLiteral("页面设置"), [page](ReportTemplate& t) { t.page = page; });
+    return true;
+}
+
+QString Designer::chooseImageFile() {
+    QFileDialog dialog(this, QStringLiteral("选择图片"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters({QStringLiteral("图片 (*.png *.jpg *.jpeg *.PNG *.JPG *.JPEG)"), QStringLiteral("所有文件 (*)")});
+    if (runDialog(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+bool Designer::backgroundPicture() {
+    BackgroundDialog dialog(m_document->reportTemplate().background, [this] { return chooseImageFile(); }, this);
+    if (runDialog(&dialog) != QDialog::Accepted) return false;
+    const BackgroundPicture picture = dialog.picture();
+    m_document->edit(QStringLiteral("背景图片"), [picture](ReportTemplate& t) { t.background = picture; });
+    return true;
+}
+
+bool Designer::printTestPage() {
+    refresh();
+    return m_preview->print();
+}
+
+// A new object goes to the top-left corner of the band last clicked (the master data band
+// when none was), and is selected.
+void Designer::insertObject(ObjectKind kind) {
+    const ReportTemplate& t = m_document->reportTemplate();
+    if (t.bands.isEmpty()) throw Error(QStringLiteral("报表中没有数据带，无处放置对象。"));
+    int band = m_scene->currentBand();
+    if (band < 0 || band >= t.bands.size()) {
+        band = 0;
+        for (int b = 0; b < t.bands.size(); ++b)
+            if (t.bands.at(b).kind == BandKind::MasterData) band = b;
+    }
+    ReportObject object;
+    object.kind = kind;
+    object.font = t.defaultFont;
+    switch (kind) {
+        case ObjectKind::Text:
+            object.rect = QRectF(0, 0, 30, 6);
+            object.text = QStringLiteral("文本");
+            break;
+        case ObjectKind::Line:
+            object.line = QLineF(0, 0, 30, 0);
+            object.rect = QRectF(object.line.p1(), object.line.p2());
+            break;
+        case ObjectKind::Rect:
+            object.rect = QRectF(0, 0, 30, 10);
+            break;
+        case ObjectKind::Image: {
+            const QString path = chooseImageFile();
+            if (path.isEmpty()) return;
+            if (!object.image.load(path))
+                throw Error(QStringLiteral("无法读取图片 %1（应为 PNG 或 JPEG 文件）").arg(path));
+            object.rect = QRectF(0, 0, 20, 20);
+            break;
+        }
+    }
+    const int index = static_cast<int>(t.bands.at(band).objects.size());
+    m_document->edit(QStringLiteral("插入对象"), [band, object](ReportTemplate& t) { t.bands[band].objects.append(object); });
+    m_scene->setCurrentBand(band);
+    m_scene->select({{band, index}});
+}
+
+void Designer::copySelection() {
+    m_clipboard.clear();
+    for (const ObjectRef& ref : m_scene->selectedRefs()) m_clipboard.append(m_document->object(ref));
+}
+
+// Pasted objects land 2 mm below and right of the copied ones, in the current band.
+void Designer::paste() {
+    const ReportTemplate& t = m_document->reportTemplate();
+    if (m_clipboard.isEmpty() || t.bands.isEmpty()) return;
+    const int band = m_scene->currentBand() >= 0 && m_scene->currentBand() < t.bands.size() ? m_scene->currentBand() : 0;
+    const int first = static_cast<int>(t.bands.at(band).objects.size());
+    const QList<ReportObject> objects = m_clipboard;
+    m_document->edit(QStringLiteral("粘贴"), [band, objects](ReportTemplate& t) {
+        for (ReportObject object : objects) {
+            object.rect.translate(2, 2);
+            object.line.translate(2, 2);
+            t.bands[band].objects.append(object);
+        }
+    });
+    ObjectRefs pasted;
+    for (int i = 0; i < objects.size(); ++i) pasted.append({band, first + i});
+    m_scene->select(pasted);
+}
+
+void Designer::deleteSelection() {
+    const ObjectRefs refs = m_scene->selectedRefs();
+    if (refs.isEmpty()) return;
+    m_scene->clearSelection();
+    m_document->edit(QStringLiteral("删除"), [refs](ReportTemplate& t) {
+        // From the last so that the indexes still to remove stay valid.
+        for (auto it = refs.crbegin(); it != refs.crend(); ++it) t.bands[it->band].objects.removeAt(it->object);
+    });
+}
+
+// Lines are moved whole; only boxes change their width or height.
+void Designer::alignSelection(Alignment alignment) {
+    const ObjectRefs refs = m_scene->selectedRefs();
+    if (refs.size() < 2) return;
+    const ReportObject& first = m_document->object(refs.constFirst());
+    double target = 0;
+    switch (alignment) {
+        case Alignment::Left:
+            target = first.rect.left();
+            for (const ObjectRef& ref : refs) target = qMin(target, m_document->object(ref).rect.left());
+            break;
+        case Alignment::Right:
+            target = first.rect.right();
+            for (const ObjectRef& ref : refs) target = qMax(target, m_document->object(ref).rect.right());
+            break;
+        case Alignment::Top:
+            target = first.rect.top();
+            for (const ObjectRef& ref : refs) target = qMin(target, m_document->object(ref).rect.top());
+            break;
+        case Alignment::Bottom:
+            target = first.rect.bottom();
+            for (const ObjectRef& ref : refs) target = qMax(target, m_document->object(ref).rect.bottom());
+            break;
+        case Alignment::SameWidth:
+            target = first.rect.width();
+            break;
+        case Alignment::SameHeight:
+            target = first.rect.height();
+            break;
+    }
+    m_document->edit(QStringLiteral("对齐"), [refs, alignment, target](ReportTemplate& t) {
+        for (const ObjectRef& ref : refs) {
+            ReportObject& o = t.bands[ref.band].objects[ref.object];
+            QPointF delta;
+            switch (alignment) {
+                case Alignment::Left:
+                    delta.setX(target - o.rect.left());
+                    break;
+                case Alignment::Right:
+                    delta.setX(target - o.rect.right());
+                    break;
+                case Alignment::Top:
+                    delta.setY(target - o.rect.top());
+                    break;
+                case Alignment::Bottom:
+                    delta.setY(target - o.rect.bottom());
+                    break;
+                case Alignment::SameWidth:
+                    if (o.kind != ObjectKind::Line) o.rect.setWidth(target);
+                    break;
+                case Alignment::SameHeight:
+                    if (o.kind != ObjectKind::Line) o.rect.setHeight(target);
+                    break;
+            }
+            o.rect.translate(delta);
+            o.line.translate(delta);
+        }
+    });
 }
 
 }  // namespace report

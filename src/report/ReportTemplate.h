@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <optional>
 
+#include "report/BackgroundPicture.h"
 #include "report/Band.h"
 #include "report/FontSpec.h"
 #include "report/PageSetup.h"
@@ -19,6 +20,7 @@ struct ReportTemplate {
     PageSetup page;
     FontSpec defaultFont{QStringLiteral("宋体"), 10.0};
     QList<Band> bands;
+    BackgroundPicture background;  // the designer's only; never prepared
 
     const Band* band(BandKind kind) const;
     // Every [NAME] the template's texts refer to, upper-cased, without duplicates.

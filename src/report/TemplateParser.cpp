@@ -75,6 +75,8 @@ void TemplateParser::readReport() {
             readDefaultFont();
         else if (name == QLatin1String("band"))
             readBand();
+        else if (name == QLatin1String("background"))
+            readBackground();
         else
             fail(QStringLiteral("未知的元素 <%1>").arg(name));
     }
@@ -167,6 +169,20 @@ void TemplateParser::readBand() {
             fail(QStringLiteral("数据带中未知的元素 <%1>").arg(name));
     }
     m_template.bands.append(band);
+}
+
+// The scan shown under the page in the designer; preparation never looks at it.
+void TemplateParser::readBackground() {
+    checkAttributes({QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("scale")});
+    BackgroundPicture& picture = m_template.background;
+    picture.offset = QPointF(number(QStringLiteral("x"), 0, false, true), number(QStringLiteral("y"), 0, false, true));
+    picture.scale = number(QStringLiteral("scale"), 1.0);
+    if (picture.scale <= 0) fail(QStringLiteral("背景图片的缩放必须大于零"));
+    const QString data = m_reader.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
+    if (m_reader.hasError()) failInContent(QStringLiteral("背景图片中只能有 Base64 文字，不能有子元素"));
+    picture.data = QByteArray::fromBase64(data.toLatin1());
+    if (!picture.data.isEmpty() && !picture.image.loadFromData(picture.data))
+        fail(QStringLiteral("背景图片无法读取（应为 Base64 编码的 PNG 或 JPEG）"));
 }
 
 ReportObject TemplateParser::readText() {

@@ -14,6 +14,7 @@ namespace report {
 //   <report version="1" name="...">
 //     <page size="A5" orientation="portrait" marginLeft="8" marginTop="8" .../>
 //     <font family="宋体" size="10"/>                       default font
+//     <background x= y= scale=>Base64 of a PNG or JPEG</background>   the designer's backdrop
 //     <band kind="pageHeader" height="30" canGrow="true" keepTogether="true" startNewPage="false">
 //       <text x= y= width= height= font= size= bold= align="left|center|right"
 //             valign="top|middle|bottom" wrap= canGrow= stretch= frame="all|left top ..."
@@ -39,6 +40,7 @@ private:
     void readPage();
     void readDefaultFont();
     void readBand();
+    void readBackground();
     ReportObject readText();
     ReportObject readLine();
     ReportObject readRect();
