@@ -97,7 +97,8 @@ Designer::Designer(QWidget* parent) : QDialog(parent) {
     });
     connect(m_editor->document(), &QTextDocument::modificationChanged, this, &Designer::updateTitle);
     connect(m_outline, &QTreeWidget::itemClicked, this, &Designer::goToLine);
-    connect(m_document, &DesignDocument::changed, this, &Designer::documentChanged);
+    // After the stack's index moved, so that the text knows whether it is back where it was saved.
+    connect(m_document->undoStack(), &QUndoStack::indexChanged, this, &Designer::documentChanged);
     connect(m_properties, &PropertyPanel::problem, this, &Designer::warn);
     connect(m_tabs, &QTabWidget::currentChanged, this, [this] {
         if (m_refreshTimer->isActive()) refresh();
@@ -107,7 +108,11 @@ Designer::Designer(QWidget* parent) : QDialog(parent) {
     QTimer::singleShot(0, m_view, &DesignView::zoomToPageWidth);
 }
 
-Designer::~Designer() = default;
+// The view and the panel go before the scene and the document they show.
+Designer::~Designer() {
+    m_document->undoStack()->disconnect(this);
+    delete m_tabs;
+}
 
 QString Designer::blankTemplate() {
     return QStringLiteral(
@@ -165,7 +170,7 @@ QWidget* Designer::buildDesignTab() {
     auto* bar = new QToolBar(m_designTab);
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     QAction* undo = addShortcutAction(bar, QStringLiteral("撤销"), {QKeySequence::Undo}, [this] { m_document->undoStack()->undo(); });
-    QAction* redo = addShortcutAction(bar, QStringLiteral("重做"), {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence::Redo},
+    QAction* redo = addShortcutAction(bar, QStringLiteral("重做"), {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
                                       [this] { m_document->undoStack()->redo(); });
     connect(m_document->undoStack(), &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
     connect(m_document->undoStack(), &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
@@ -258,6 +263,7 @@ QWidget* Designer::buildXmlTab() {
 
 // A fresh text (a file opened): the page shows it and the undo history starts again.
 void Designer::setTemplateText(const QString& text) {
+    m_cleanText = text;
     m_writingText = true;
     m_editor->setPlainText(text);
     m_writingText = false;
@@ -278,11 +284,20 @@ void Designer::setTemplateText(const QString& text) {
 // An edit on the page: the XML text is written anew from the template.
 void Designer::documentChanged() {
     if (m_editingText) return;
+    // Back at the last opened or saved state, the text is that state's own, comments and all.
+    const bool clean = m_document->undoStack()->isClean();
     m_writingText = true;
-    m_editor->setPlainText(QString::fromUtf8(TemplateWriter::write(m_document->reportTemplate())));
-    m_editor->document()->setModified(true);
+    m_editor->setPlainText(clean ? m_cleanText : QString::fromUtf8(TemplateWriter::write(m_document->reportTemplate())));
+    m_editor->document()->setModified(!clean);
     m_writingText = false;
     refresh();
+}
+
+void Designer::markSaved() {
+    m_cleanText = templateText();
+    m_document->undoStack()->setClean();
+    m_editor->document()->setModified(false);
+    updateTitle();
 }
 
 void Designer::setStoreHandler(const QString& name, StoreHandler store) {
@@ -327,8 +342,7 @@ void Designer::saveFile(const QString& path) {
     if (!file.open(QIODevice::WriteOnly) || file.write(templateText().toUtf8()) < 0 || !file.commit())
         throw Error(QStringLiteral("无法保存报表模板 %1：%2").arg(path, file.errorString()));
     m_path = path;
-    m_editor->document()->setModified(false);
-    updateTitle();
+    markSaved();
 }
 
 void Designer::refresh() {
@@ -475,7 +489,7 @@ bool Designer::save() {
     if (m_store) {
         // The store checks the text and asks before replacing the stored template.
         if (!m_store(templateText().toUtf8())) return false;
-        m_editor->document()->setModified(false);
+        markSaved();
         return true;
     }
     if (!confirmSaveWithError()) return false;

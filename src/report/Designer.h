@@ -105,6 +105,7 @@ private:
     QAction* addShortcutAction(QToolBar* bar, const QString& text, const QList<QKeySequence>& keys,
                                const std::function<void()>& handler);
     void documentChanged();
+    void markSaved();
     QString chooseImageFile();
     void fillOutline(const ReportTemplate& reportTemplate);
     void showError(int line, const QString& text);
@@ -130,6 +131,7 @@ private:
     bool m_editingText = false;    // the document follows the XML text
     bool m_writingText = false;    // the XML text follows the document
     QList<ReportObject> m_clipboard;
+    QString m_cleanText;  // the text as last opened or saved
     QString m_storeName;
     StoreHandler m_store;
     QPlainTextEdit* m_editor = nullptr;
