@@ -181,10 +181,16 @@ void TForm_UpdateFrx::AdvTb2Click() {
     }
     QByteArray bytes;
     if (!readTemplateFile(bytes)) return;
+    confirmAndStore(bytes);
+}
+
+// Asks before replacing the chosen row's template and says how it went; true when stored.
+bool TForm_UpdateFrx::confirmAndStore(const QByteArray& bytes) {
+    const QString name = Edit3->text();
     const QString question = QStringLiteral("确定要更新吗\r\r    文件名称:") + name + u'\r' + u'\r';
     if (ui::ask(question, kSystemCaption, QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok) {
         ui::showInfo(name + QStringLiteral("更新失败!") + QStringLiteral("\r\r\r"), kSystemCaption);
-        return;
+        return false;
     }
     const int changed = storeTemplate(bytes);
     // A chosen number that matches no stored row stored nothing, and says so.
@@ -192,6 +198,19 @@ void TForm_UpdateFrx::AdvTb2Click() {
                      QStringLiteral("\r\r\r"),
                  kSystemCaption);
     if (changed > 0) refreshList();
+    return changed > 0;
+}
+
+// A template the printing could not load is never stored: every workstation would fail to
+// print with it.
+bool TForm_UpdateFrx::parsesAsTemplate(const QByteArray& bytes) {
+    try {
+        report::TemplateParser::parse(bytes);
+    } catch (const report::Error& error) {
+        ui::showInfo(QStringLiteral("模板文件有错误：") + error.message(), kSystemCaption);
+        return false;
+    }
+    return true;
 }
 
 // A file the printing could not load is never stored: every workstation would fail to
@@ -201,13 +220,7 @@ bool TForm_UpdateFrx::readTemplateFile(QByteArray& bytes) {
     if (!file.open(QIODevice::ReadOnly))
         throw report::Error(QStringLiteral("无法读取文件：%1").arg(Edit1->text()));
     bytes = file.readAll();
-    try {
-        report::TemplateParser::parse(bytes);
-    } catch (const report::Error& error) {
-        ui::showInfo(QStringLiteral("模板文件有错误：") + error.message(), kSystemCaption);
-        return false;
-    }
-    return true;
+    return parsesAsTemplate(bytes);
 }
 
 int TForm_UpdateFrx::storeTemplate(const QByteArray& bytes) {
@@ -261,9 +274,20 @@ void TForm_UpdateFrx::N1Click() {
     ui::showInfo(QStringLiteral("保存成功！"));
 }
 
+// 设计 opens the designer on the chosen row's stored template, and its 保存 stores the text
+// back into that row as an upload does; with no row chosen it starts a new template.
 void TForm_UpdateFrx::AdvTB4Click() {
     report::Designer designer(this);
     designer.setDialogRunner([](QDialog* dialog) { return ui::execModal(dialog); });
+    if (!Edit3->text().isEmpty()) {
+        auto row = db::openQuery(QStringLiteral("SELECT Frx FROM  MZ_SysFrxPath where XH=") +
+                                 db::quote(Edit2->text()) + u' ');
+        if (!row->isEmpty())
+            designer.setTemplateText(QString::fromUtf8(db::base64Decode(row->fieldByName(QStringLiteral("Frx")).asString())));
+        designer.setStoreHandler(Edit3->text().trimmed(), [this](const QByteArray& bytes) {
+            return parsesAsTemplate(bytes) && confirmAndStore(bytes);
+        });
+    }
     ui::execModal(&designer);
 }
 

@@ -67,6 +67,8 @@ private:
     void setUpdateFlag(const QString& flag);
     // The chosen file's bytes; false (after saying what is wrong) when they do not parse.
     bool readTemplateFile(QByteArray& bytes);
+    bool parsesAsTemplate(const QByteArray& bytes);
+    bool confirmAndStore(const QByteArray& bytes);
     // Stores the bytes in the chosen row; the number of rows changed.
     int storeTemplate(const QByteArray& bytes);
     // A file chosen in a file dialog shown through ui::execModal; empty when cancelled.
