@@ -282,8 +282,11 @@ void TForm_UpdateFrx::AdvTB4Click() {
     if (!Edit3->text().isEmpty()) {
         auto row = db::openQuery(QStringLiteral("SELECT Frx FROM  MZ_SysFrxPath where XH=") +
                                  db::quote(Edit2->text()) + u' ');
-        if (!row->isEmpty())
-            designer.setTemplateText(QString::fromUtf8(db::base64Decode(row->fieldByName(QStringLiteral("Frx")).asString())));
+        QByteArray stored;
+        if (!row->isEmpty()) stored = db::base64Decode(row->fieldByName(QStringLiteral("Frx")).asString());
+        // A row that holds no template yet starts from the form shipped with the program.
+        if (stored.trimmed().isEmpty()) stored = report::DefaultTemplates::content(Edit3->text().trimmed());
+        if (!stored.isEmpty()) designer.setTemplateText(QString::fromUtf8(stored));
         designer.setStoreHandler(Edit3->text().trimmed(), [this](const QByteArray& bytes) {
             return parsesAsTemplate(bytes) && confirmAndStore(bytes);
         });

@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -13,6 +14,9 @@
 #include "db/DataSet.h"
 #include "printing/TForm_UpdateFrx.h"
 #include "report/DefaultTemplates.h"
+#include "report/DesignDocument.h"
+#include "report/Designer.h"
+#include "report/TemplateParser.h"
 #include "support/TestDatabase.h"
 #include "ui/MessageLog.h"
 #include "ui/ScopedModalInterceptor.h"
@@ -228,6 +232,129 @@ TEST_F(TemplateStoreTest, DesignOpensTheReportDesigner) {
     ui::ScopedModalInterceptor modal([](QDialog*) { return 0; });
     window.AdvTB4->click();
     EXPECT_EQ(modal.openedClasses(), QStringList{u"report::Designer"_qs});
+}
+
+// The western form with its title changed, so that it is told apart from the shipped one.
+QByteArray storedWesternForm() {
+    QByteArray form = report::DefaultTemplates::content(u"门诊中西药处方"_qs);
+    form.replace("name=\"门诊中西药处方\"", "name=\"本院中西药处方\"");
+    return form;
+}
+
+// What 设计 met and did while the designer was open.
+struct DesignSession {
+    QString openedText;
+    QString title;
+    bool saved = false;
+    bool modifiedAfterSave = false;
+    QString textAfterSave;
+};
+
+// Answers the designer that 设计 opens: runs `edit` on it, presses 保存 and closes it.
+ui::ModalInterceptor designAndSave(DesignSession& session, std::function<void(report::Designer&)> edit) {
+    return [&session, edit](QDialog* dialog) {
+        auto* designer = qobject_cast<report::Designer*>(dialog);
+        if (!designer) return int(QDialog::Rejected);
+        session.openedText = designer->templateText();
+        session.title = designer->windowTitle();
+        edit(*designer);
+        session.saved = designer->save();
+        session.modifiedAfterSave = designer->isModified();
+        session.textAfterSave = designer->templateText();
+        return int(QDialog::Rejected);
+    };
+}
+
+// An edit on the page: the form's name changes, as the property panel would change it.
+void renameForm(report::Designer& designer) {
+    designer.document()->edit(u"改名"_qs, [](report::ReportTemplate& t) { t.name = u"改过的处方"_qs; });
+}
+
+// 设计 on the western row opens its stored template; 保存 there asks as an upload does and
+// stores the edited text in that row only.
+TEST_F(TemplateStoreTest, DesignEditsTheChosenRowsTemplateAndStoresItAfterConfirmation) {
+    database.exec(u"UPDATE MZ_SysFrxPath SET Frx='"_qs + db::base64Encode(storedWesternForm()) +
+                  u"' WHERE XH='1'"_qs);
+    ui::MessageLog log;
+    log.answerWith(QMessageBox::Ok);
+    TForm_UpdateFrx window;
+    window.show();
+    choose(window, 1);
+    DesignSession session;
+    {
+        ui::ScopedModalInterceptor modal(designAndSave(session, renameForm));
+        window.AdvTB4->click();
+        EXPECT_EQ(modal.openedClasses(), QStringList{u"report::Designer"_qs});
+    }
+    EXPECT_EQ(session.openedText, QString::fromUtf8(storedWesternForm()));
+    EXPECT_TRUE(session.title.contains(u"门诊中西药处方（数据库）"_qs)) << session.title.toStdString();
+    EXPECT_TRUE(session.saved);
+    EXPECT_FALSE(session.modifiedAfterSave);
+    EXPECT_EQ(log.texts(), (QStringList{u"确定要更新吗\r\r    文件名称:门诊中西药处方\r\r"_qs,
+                                        u"门诊中西药处方更新成功!\r\r\r"_qs}));
+    EXPECT_EQ(log.last().caption, u"系统提示"_qs);
+    const QByteArray storedNow = db::base64Decode(stored("1"));
+    EXPECT_EQ(QString::fromUtf8(storedNow), session.textAfterSave);
+    EXPECT_EQ(report::TemplateParser::parse(storedNow).name, u"改过的处方"_qs);
+    EXPECT_FALSE(
+        database.scalar(u"SELECT UpdateDate FROM MZ_SysFrxPath WHERE XH='1'"_qs).toString().isEmpty());
+    EXPECT_EQ(stored("2"), u"QUJD"_qs) << "the other form is untouched";
+}
+
+// A row that holds no template yet opens on the form shipped under its name.
+TEST_F(TemplateStoreTest, DesignOnARowWithoutATemplateStartsFromTheShippedForm) {
+    TForm_UpdateFrx window;
+    window.show();
+    choose(window, 1);
+    DesignSession session;
+    ui::MessageLog log;
+    log.answerWith(QMessageBox::Cancel);
+    ui::ScopedModalInterceptor modal(designAndSave(session, [](report::Designer&) {}));
+    window.AdvTB4->click();
+    EXPECT_EQ(session.openedText, QString::fromUtf8(report::DefaultTemplates::content(u"门诊中西药处方"_qs)));
+}
+
+// A text that does not parse is refused with the parser's message and nothing is asked;
+// 取消 at the confirmation says the update failed. Either way the row keeps its template
+// and the designer keeps the unsaved edit.
+TEST_F(TemplateStoreTest, DesignSavesNothingForABrokenTemplateOrACancelledConfirmation) {
+    struct Case {
+        const char* name;
+        std::function<void(report::Designer&)> edit;
+        QStringList messagePrefixes;
+    };
+    const QList<Case> cases = {
+        {"text that does not parse",
+         [](report::Designer& designer) {
+             designer.editor()->selectAll();
+             designer.editor()->insertPlainText(u"<report version=\"1\">\n  <band kind=\"masterData\""_qs);
+         },
+         {u"模板文件有错误：报表模板第 "_qs}},
+        {"confirmation cancelled", renameForm,
+         {u"确定要更新吗\r\r    文件名称:门诊中西药处方\r\r"_qs, u"门诊中西药处方更新失败!\r\r\r"_qs}},
+    };
+    const QString before = db::base64Encode(storedWesternForm());
+    database.exec(u"UPDATE MZ_SysFrxPath SET Frx='"_qs + before + u"' WHERE XH='1'"_qs);
+    TForm_UpdateFrx window;
+    window.show();
+    choose(window, 1);
+    for (const Case& c : cases) {
+        ui::MessageLog log;
+        log.answerWith(QMessageBox::Cancel);
+        DesignSession session;
+        ui::ScopedModalInterceptor modal(designAndSave(session, c.edit));
+        window.AdvTB4->click();
+        EXPECT_FALSE(session.saved) << c.name;
+        EXPECT_TRUE(session.modifiedAfterSave) << c.name;
+        ASSERT_EQ(log.count(), c.messagePrefixes.size()) << c.name << ": " << log.texts().join(u'|').toStdString();
+        for (int i = 0; i < log.count(); ++i) {
+            EXPECT_TRUE(log.messages()[i].text.startsWith(c.messagePrefixes[i]))
+                << c.name << ": " << log.messages()[i].text.toStdString();
+            EXPECT_EQ(log.messages()[i].caption, u"系统提示"_qs) << c.name;
+        }
+        EXPECT_EQ(stored("1"), before) << c.name;
+        EXPECT_TRUE(database.scalar(u"SELECT UpdateDate FROM MZ_SysFrxPath WHERE XH='1'"_qs).isNull()) << c.name;
+    }
 }
 
 }  // namespace
