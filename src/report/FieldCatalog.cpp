@@ -20,9 +20,11 @@ const std::pair<const char*, const char*> kCaptions[] = {
     {"YCJL3", "第三味剂量"},   {"JLDW3", "第三味单位"},
 };
 
-// The variables the print window answers, for both forms.
+// The variables the print window answers, for both forms (its TForm_PRINT_variables.cpp);
+// CFLB is the prescription's category, printed on emergency and children's forms.
 const std::pair<const char*, const char*> kVariables[] = {
     {"YYMC", "医院名称"}, {"ZJE", "总金额"}, {"JS", "中药剂数"}, {"KB", "科别"}, {"YS", "医师"},
+    {"CFLB", "处方类别（急诊、儿科）"},
 };
 
 const std::pair<const char*, const char*> kBuiltIns[] = {

@@ -126,7 +126,8 @@ MemoryRowSource SampleData::rowsFor(const QStringList& references) {
 
 VariableCallback SampleData::variables() {
     static const std::pair<const char*, const char*> values[] = {
-        {"YYMC", "示例县人民医院"}, {"ZJE", "156.3"}, {"JS", "7"}, {"KB", "内科"}, {"YS", "张明"}};
+        {"YYMC", "示例县人民医院"}, {"ZJE", "156.3"}, {"JS", "7"}, {"KB", "内科"}, {"YS", "张明"},
+        {"CFLB", "急诊"}};
     return [](const QString& name) -> QVariant {
         for (const auto& [variable, value] : values)
             if (name.compare(QLatin1String(variable), Qt::CaseInsensitive) == 0) return text(value);
