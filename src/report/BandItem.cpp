@@ -12,8 +12,11 @@ namespace report {
 
 namespace {
 constexpr double kEdgePixels = 4.0;
-constexpr double kLabelGap = 3.0;  // mm between the paper and a band's name
+constexpr double kLabelGap = 1.0;          // mm between a band's name tab and the paper
+constexpr double kLabelPixels = 12.0;      // the names' size on the screen at most zooms
+constexpr double kLabelMaxMm = 3.2;        // and their largest size on the paper's scale
 const QColor kTints[] = {QColor(70, 130, 200, 18), QColor(200, 140, 60, 18)};
+const QColor kTabs[] = {QColor(214, 226, 242), QColor(242, 226, 206)};
 }  // namespace
 
 BandItem::BandItem(DesignScene* scene, int index) : m_scene(scene), m_index(index) {
@@ -37,9 +40,13 @@ void BandItem::setHeight(double height) {
 }
 
 QRectF BandItem::boundingRect() const {
-    // The name beside the paper belongs to the strip too.
-    const double margin = m_scene->document()->reportTemplate().page.margins.right();
-    return QRectF(0, 0, m_width + margin + kLabelGap + 40, m_height).adjusted(0, -0.5, 0, 1);
+    // The name's tab left of the paper belongs to the strip too.
+    return QRectF(-labelLeft(), 0, labelLeft() + m_width, m_height).adjusted(0, -0.5, 0, 1);
+}
+
+// From the strip's left edge (the left margin) back to where its name's tab starts.
+double BandItem::labelLeft() const {
+    return m_scene->document()->reportTemplate().page.margins.left() + kLabelGutter;
 }
 
 bool BandItem::onLowerEdge(QPointF local) const {
@@ -57,17 +64,36 @@ void BandItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget
     painter->setPen(edge);
     painter->drawLine(strip.bottomLeft(), strip.bottomRight());
 
-    // The name in a font of fixed millimetres beside the paper, outside what is printed.
-    const double margin = m_scene->document()->reportTemplate().page.margins.right();
+    paintLabel(painter, band);
+}
+
+// The band's name, and its height when there is room, in a tab left of the paper spanning the
+// band's height; the text keeps a readable size on the screen whatever the zoom.
+void BandItem::paintLabel(QPainter* painter, const Band& band) const {
+    const bool current = m_scene->currentBand() == m_index;
+    const QRectF tab(-labelLeft(), 0, kLabelGutter - kLabelGap, m_height);
+    painter->fillRect(tab, current ? QColor(60, 120, 210) : kTabs[m_index % 2]);
+    QPen gap(QColor(200, 203, 208), 0);
+    gap.setCosmetic(true);
+    painter->setPen(gap);
+    painter->drawLine(tab.bottomLeft(), tab.bottomRight());
+    const double scale = painter->worldTransform().m11();
+    if (scale <= 0) return;
+    const double size = qMin(kLabelPixels / scale, kLabelMaxMm);
+    // Fonts are laid out in pixels: draw at ten times the size, scaled down.
+    constexpr double kUp = 10.0;
     QFont font = painter->font();
-    font.setPixelSize(30);
+    font.setPixelSize(qMax(1, qRound(size * kUp)));
     painter->save();
-    painter->translate(m_width + margin + kLabelGap, 0);
-    painter->scale(0.1, 0.1);
+    painter->translate(tab.topLeft());
+    painter->scale(1 / kUp, 1 / kUp);
     painter->setFont(font);
-    painter->setPen(m_scene->currentBand() == m_index ? QColor(40, 100, 200) : QColor(90, 90, 90));
-    painter->drawText(QRectF(0, 0, 400, qMax(40.0, m_height * 10)), Qt::AlignLeft | Qt::AlignTop,
-                      QStringLiteral("%1\n高 %2 毫米").arg(bandKindCaption(band.kind), TemplateWriter::number(m_height)));
+    painter->setPen(current ? Qt::white : QColor(30, 45, 70));
+    const QRectF text = QRectF(QPointF(0, 0), tab.size() * kUp).adjusted(size * kUp * 0.2, 0, -size * kUp * 0.25, 0);
+    QString label = bandKindCaption(band.kind);
+    // The height goes on a second line when the strip is tall enough for two.
+    if (m_height >= size * 2.6) label += QStringLiteral("\n%1 毫米").arg(TemplateWriter::number(m_height));
+    painter->drawText(text, Qt::AlignRight | Qt::AlignTop | Qt::TextDontClip, label);
     painter->restore();
 }
 

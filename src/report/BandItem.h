@@ -4,12 +4,17 @@
 
 namespace report {
 
+struct Band;
 class DesignScene;
 
-// A band as a tinted strip across the page's content width with its name beside the
-// paper; dragging its lower edge sets its height.
+// A band as a tinted strip across the page's content width with its name in a tab left of
+// the paper, where a view fitted to the page width still shows it; dragging its lower edge
+// sets its height.
 class BandItem : public QGraphicsItem {
 public:
+    // The room left of the paper that the bands' names take, in millimetres.
+    static constexpr double kLabelGutter = 18.0;
+
     BandItem(DesignScene* scene, int index);
 
     int index() const { return m_index; }
@@ -29,6 +34,8 @@ protected:
 
 private:
     void setHeight(double height);
+    double labelLeft() const;
+    void paintLabel(QPainter* painter, const Band& band) const;
 
     DesignScene* m_scene;
     int m_index;

@@ -10,7 +10,7 @@ namespace report {
 DesignRuler::DesignRuler(Qt::Orientation orientation, DesignView* view)
     : QWidget(view), m_orientation(orientation), m_view(view) {
     QFont small = font();
-    small.setPixelSize(9);
+    small.setPixelSize(10);
     setFont(small);
 }
 
@@ -47,16 +47,15 @@ void DesignRuler::paintEvent(QPaintEvent*) {
         else
             painter.drawLine(kThickness - tick, pos, kThickness, pos);
         if (mm % labelEvery != 0) continue;
+        // Numbers stand upright on both rulers, in a darker grey than the ticks: on the left
+        // ruler each sits just below its tick, right-aligned against the page.
         const QString label = QString::number(mm);
-        if (horizontal) {
-            painter.drawText(pos + 2, 10, label);
-        } else {
-            painter.save();
-            painter.translate(10, pos + 2);
-            painter.rotate(90);
-            painter.drawText(0, 0, label);
-            painter.restore();
-        }
+        painter.setPen(QColor(60, 60, 60));
+        if (horizontal)
+            painter.drawText(pos + 2, 11, label);
+        else
+            painter.drawText(QRect(0, pos + 1, kThickness - 3, 12), Qt::AlignRight | Qt::AlignTop, label);
+        painter.setPen(QColor(150, 150, 150));
     }
 }
 

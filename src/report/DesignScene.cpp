@@ -92,6 +92,10 @@ QRectF DesignScene::pageRect() const {
     return QRectF(QPointF(0, 0), m_document->reportTemplate().page.size);
 }
 
+QRectF DesignScene::labelledPageRect() const {
+    return pageRect().adjusted(-BandItem::kLabelGutter, 0, 0, 0);
+}
+
 void DesignScene::beginMove() {
     m_moveStart.clear();
     for (QGraphicsItem* item : selectedItems())
@@ -172,8 +176,9 @@ void DesignScene::layOutBands() {
     for (int b = 0; b < m_bands.size(); ++b) m_bands.at(b)->setPos(bandOrigin(b));
     double bottom = pageRect().bottom();
     if (!m_bands.isEmpty()) bottom = qMax(bottom, bandOrigin(static_cast<int>(m_bands.size())).y());
-    setSceneRect(QRectF(-kSceneMargin / 3, -kSceneMargin / 3, pageRect().width() + kSceneMargin,
-                        bottom + kSceneMargin / 2));
+    const QRectF labelled = labelledPageRect();
+    setSceneRect(QRectF(labelled.left() - kSceneMargin / 6, -kSceneMargin / 3,
+                        labelled.width() + kSceneMargin / 3, bottom + kSceneMargin / 2));
 }
 
 void DesignScene::mousePressEvent(QGraphicsSceneMouseEvent* event) {

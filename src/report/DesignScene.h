@@ -47,6 +47,8 @@ public:
     // Where band `band`'s top-left corner is on the scene.
     QPointF bandOrigin(int band) const;
     QRectF pageRect() const;
+    // The paper with the bands' name tabs left of it: what "页宽" fits into the view.
+    QRectF labelledPageRect() const;
 
     // Called by the items while the user drags.
     void beginMove();

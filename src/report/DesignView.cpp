@@ -54,16 +54,20 @@ void DesignView::zoomToActualSize() {
 }
 
 void DesignView::zoomToWholePage() {
-    const QSizeF page = m_scene->pageRect().size();
+    const QRectF page = m_scene->labelledPageRect();
     const QSize room = viewport()->size() - QSize(2 * kFitMargin, 2 * kFitMargin);
     setZoom(qMin(room.width() / page.width(), room.height() / page.height()) / pixelsPerMm());
-    centerOn(m_scene->pageRect().center());
+    centerOn(page.center());
 }
 
+// The paper and the bands' names left of it fill the width.
 void DesignView::zoomToPageWidth() {
-    const double width = m_scene->pageRect().width();
-    setZoom((viewport()->width() - 2 * kFitMargin - verticalScrollBar()->sizeHint().width()) / width / pixelsPerMm());
-    centerOn(m_scene->pageRect().center().x(), m_scene->pageRect().top());
+    const QRectF page = m_scene->labelledPageRect();
+    setZoom((viewport()->width() - 2 * kFitMargin - verticalScrollBar()->sizeHint().width()) / page.width() /
+            pixelsPerMm());
+    // The paper's top edge just below the ruler, not in the middle of the view.
+    const double scale = transform().m11();
+    centerOn(page.center().x(), page.top() + (viewport()->height() / 2.0 - kFitMargin) / scale);
 }
 
 void DesignView::zoomIn() {

@@ -307,3 +307,30 @@ TEST(DesignCanvas, PageSetupChangesPaperOrientationAndMargins) {
     EXPECT_EQ(parsed.page.margins, QMarginsF(5, 5, 5, 5));
     EXPECT_EQ(designer.scene()->pageRect().size(), QSizeF(260, 184));
 }
+
+// 页宽 fits the paper and the bands' names left of it, the paper's top just below the ruler,
+// so that the name of every band can be read at that zoom.
+TEST(DesignCanvas, PageWidthShowsTheWholePaperAndEveryBandsName) {
+    Designer designer;
+    designer.setTemplateText(QString::fromUtf8(DefaultTemplates::content(DefaultTemplates::westernName())));
+    designer.resize(1280, 800);
+    designer.show();
+    QCoreApplication::processEvents();
+    DesignView* view = designer.view();
+    view->zoomToPageWidth();
+    const QRect visible = view->viewport()->rect();
+    const QRectF paper = designer.scene()->pageRect();
+    EXPECT_TRUE(visible.contains(view->mapFromScene(paper.topLeft())));
+    EXPECT_TRUE(visible.contains(view->mapFromScene(paper.topRight())));
+    EXPECT_LT(view->mapFromScene(paper.topLeft()).y(), visible.height() / 4);
+    const int bands = int(designer.document()->reportTemplate().bands.size());
+    ASSERT_GT(bands, 2);
+    for (int b = 0; b < bands; ++b) {
+        const QPointF origin = designer.scene()->bandOrigin(b);
+        // The tab with the name starts this far left of the paper.
+        const QPointF name(-BandItem::kLabelGutter + 1, origin.y() + 1);
+        if (view->mapFromScene(name).y() > visible.bottom()) break;  // lower bands are scrolled to
+        EXPECT_TRUE(visible.contains(view->mapFromScene(name))) << b;
+        EXPECT_TRUE(designer.scene()->bandItem(b)->sceneBoundingRect().contains(name)) << b;
+    }
+}
