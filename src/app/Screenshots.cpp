@@ -88,6 +88,7 @@ int Screenshots::run() {
         record(m_folder + u'/' + QLatin1String(name) + u".png"_qs, QLatin1String(name));
     m_saved += templateScreenshots(m_folder);
     m_saved += printScreenshots(m_folder);
+    m_saved += designerScreenshots(m_folder);
 
     ui::setMessageListener({});
     ui::setModalInterceptor({});
