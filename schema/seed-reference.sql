@@ -175,6 +175,7 @@ INSERT INTO MZ_User (UserId, UserName, Headship, Distinction, MedOffice, MaxNumb
 -- System parameters.
 INSERT INTO MZ_System (Type, Parameter, Notes) VALUES ('处方有效天数', '1', '普通处方开具当日有效，特殊情况不超过3天');
 INSERT INTO MZ_System (Type, Parameter, Notes) VALUES ('处方药品种数上限', '5', '每张西药、中成药处方不超过5种药品');
+INSERT INTO MZ_System (Type, Parameter, Notes) VALUES ('处方规则提示', '是', '是：保存处方前提示不合处方规则之处（药品种数、中西药同开、重复药品、副数、诊断、年龄），由医生决定是否仍要保存；否：不提示');
 INSERT INTO MZ_System (Type, Parameter, Notes) VALUES ('中草药默认副数', '7', '开中草药处方时建议的副数');
 INSERT INTO MZ_System (Type, Parameter, Notes) VALUES ('处方打印份数', '1', '每次打印处方的份数');
 INSERT INTO MZ_System (Type, Parameter, Notes) VALUES ('处方打印患者姓名', '否', '是：处方上打印患者姓名；否：姓名处打印※※※※');

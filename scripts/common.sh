@@ -3,7 +3,7 @@
 
 MZCF_PACKAGES_BUILD="build-essential cmake ninja-build pkg-config qt6-base-dev qt6-qpa-plugins \
 libqt6sql6-sqlite libqt6sql6-odbc unixodbc unixodbc-dev libsqlite3-dev libsqliteodbc odbc-postgresql tdsodbc \
-fonts-arphic-uming fonts-wqy-microhei adwaita-icon-theme qt6-translations-l10n libfreexl-dev libzip-dev"
+fonts-arphic-uming fonts-wqy-microhei adwaita-icon-theme qt6-translations-l10n libfreexl-dev libzip-dev libicu-dev"
 MZCF_PACKAGES_TEST="libgtest-dev libbenchmark-dev postgresql-15 postgresql-common cups-daemon cups-client poppler-utils gnumeric \
 clang-14 libclang-rt-14-dev dpkg-dev lintian desktop-file-utils appstream file"
 

@@ -289,6 +289,7 @@ private:
     // saving: the header stamped into the lines and the patient row, both written in one
     // transaction, then read back as stored
     void stampHeader(db::DataSet* set, const QString& stamp);
+    bool rulesAllowSave();
     void stampLines(const QString& stamp);
     void readBackSaved(const QString& number);
     QSet<qlonglong> m_savedLineKeys;  // keys of the stored lines as last read back

@@ -12,6 +12,7 @@
 #include "db/Quote.h"
 #include "db/Values.h"
 #include "prescription/PrescriptionStore.h"
+#include "prescription/RuleCheck.h"
 #include "prescription/TForm_CFLR.h"
 #include "ui/DataGrid.h"
 #include "ui/Messages.h"
@@ -28,6 +29,20 @@ prescription::PrescriptionStore::Values rowValues(const db::DataSet* set, int ro
     return values;
 }
 
+// Visits every line once: a line whose "处方内容" is blank is dropped. A dropped line does
+// not make the visit skip the one after it.
+void dropBlankLines(db::DataSet* lines) {
+    int row = 0;
+    while (row < lines->recordCount()) {
+        lines->setRecNo(row + 1);
+        if (lines->fieldByName(QStringLiteral("CFLR")).asString().trimmed().isEmpty()) {
+            lines->remove();
+            continue;
+        }
+        ++row;
+    }
+}
+
 }  // namespace
 
 // 保存: the lines without a drug are dropped, the others and the patient row take the
@@ -41,6 +56,8 @@ void TForm_CFLR::ADVTB3Click() {
         ui::showInfo(kIncomplete);
         return;
     }
+    dropBlankLines(ADO_CFLR);
+    if (!rulesAllowSave()) return;
     stampLines(stamp);
     ADO_PatInf->edit();
     stampHeader(ADO_PatInf, stamp);
@@ -66,20 +83,31 @@ void TForm_CFLR::ADVTB3Click() {
     DBGridEh1->setFocus();  // the doctor goes on with the lines (or prints) from the keyboard
 }
 
-// Visits every line once: a line whose "处方内容" is blank is dropped, every other one
-// takes the header. A dropped line does not make the visit skip the one after it.
+// The clinic's prescription rules, when switched on: every finding in one question, before
+// anything is stamped or written. "否" leaves the lines unstamped and the database untouched.
+bool TForm_CFLR::rulesAllowSave() {
+    const std::optional<prescription::RuleCheck> check =
+        prescription::RuleCheck::fromParameters(db::Connection::shared());
+    if (!check) return true;
+    prescription::RuleCheck::Prescription held{Edit7->text(), Edit2->text(), Edit13->text(), Edit10->text(), {}};
+    const int drug = ADO_CFLR->fieldByName(QStringLiteral("CFLR")).index();
+    const int category = ADO_CFLR->fieldByName(QStringLiteral("YPFL")).index();
+    const int doses = ADO_CFLR->fieldByName(QStringLiteral("ZYFS")).index();
+    for (int row = 0; row < ADO_CFLR->recordCount(); ++row)
+        held.lines.append({ADO_CFLR->textAt(row, drug), ADO_CFLR->textAt(row, category),
+                           ADO_CFLR->textAt(row, doses)});
+    const QStringList findings = check->findings(held);
+    return findings.isEmpty() ||
+           ui::ask(prescription::RuleCheck::question(findings)) == QMessageBox::Yes;
+}
+
+// Every line takes the header.
 void TForm_CFLR::stampLines(const QString& stamp) {
-    int row = 0;
-    while (row < ADO_CFLR->recordCount()) {
-        ADO_CFLR->setRecNo(row + 1);
+    for (int row = 1; row <= ADO_CFLR->recordCount(); ++row) {
+        ADO_CFLR->setRecNo(row);
         ADO_CFLR->edit();
-        if (ADO_CFLR->fieldByName(QStringLiteral("CFLR")).asString().trimmed().isEmpty()) {
-            ADO_CFLR->remove();
-            continue;
-        }
         stampHeader(ADO_CFLR, stamp);
         ADO_CFLR->post();
-        ++row;
     }
 }
 

@@ -19,6 +19,7 @@ const Variable kVariables[] = {
     {QLatin1StringView("JS"), [](const TForm_PRINT& w) { return w.facts().doses; }},
     {QLatin1StringView("KB"), [](const TForm_PRINT& w) { return w.facts().office; }},
     {QLatin1StringView("YS"), [](const TForm_PRINT& w) { return w.facts().doctor; }},
+    {QLatin1StringView("CFLB"), [](const TForm_PRINT& w) { return w.facts().kind; }},
 };
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "db/DataSet.h"
 #include "db/DataSource.h"
 #include "db/Quote.h"
+#include "refdata/PinyinCodeFill.h"
 #include "prescription/TForm_CFLR.h"
 #include "ui/DataGrid.h"
 #include "ui/Guard.h"
@@ -131,6 +132,8 @@ void PhrasePicker::FormCreate() {
         move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
     // Edits of the list stay in the window until 保存 writes them.
     m_set->setLockType(db::DataSet::LockType::BatchOptimistic);
+    // A phrase kept without a pinyin code gets the initials of its text.
+    DataSource1->setOnUpdateData([this] { fillPinyinCode(*m_set, QStringLiteral("PYM"), m_list.textField); });
 }
 
 void PhrasePicker::showEvent(QShowEvent* event) {

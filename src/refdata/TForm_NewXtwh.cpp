@@ -218,6 +218,7 @@ void TForm_NewXtwh::FormCreate() {
     if (const QScreen* screen = this->screen()) move(screen->availableGeometry().center() - rect().center());
     ADO_Xtwh->setLockType(db::DataSet::LockType::BatchOptimistic);
     DataSource1->setDataSet(ADO_Xtwh);
+    DataSource1->setOnUpdateData([this] { DataSource1UpdateData(); });
     DBGridEh1->setDataSource(DataSource1);
     DBGridEh1->setTitleSort(true);
 }

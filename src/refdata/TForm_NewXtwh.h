@@ -135,6 +135,7 @@ public:
     void DBGridEh1TitleBtnClick(const QString& field);
     void DBGridEh1CellClick(int row);
     void N4Click();
+    void DataSource1UpdateData();  // before a row is kept: its empty pinyin code from its name
 
     // Whether the picture stands in the data area instead of the grid.
     bool showsPicture() const;

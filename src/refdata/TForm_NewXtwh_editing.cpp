@@ -1,4 +1,5 @@
 // Adding, writing, removing and discarding rows; choosing a user and the password dialogs.
+#include <QHash>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QToolButton>
@@ -6,6 +7,7 @@
 #include "app/TForm_Szmm.h"
 #include "app/TForm_Xgmm.h"
 #include "db/DataSet.h"
+#include "refdata/PinyinCodeFill.h"
 #include "refdata/TForm_NewXtwh.h"
 #include "ui/DataGrid.h"
 #include "ui/Messages.h"
@@ -39,6 +41,20 @@ void TForm_NewXtwh::AdvToolBarButton3Click() {
 void TForm_NewXtwh::AdvToolBarButton4Click() {
     if (DBGridEh1->isEditing()) DBGridEh1->cancelEditor();
     ADO_Xtwh->cancelBatch();
+}
+
+// The tables whose rows carry a pinyin code ("拼音码") and the column of the name it is
+// made from, by table name as the "表名称" box shows it.
+void TForm_NewXtwh::DataSource1UpdateData() {
+    static const QHash<QString, QString> kNameColumns{
+        {QStringLiteral("MZ_MedOffice"), QStringLiteral("科室")},
+        {QStringLiteral("MZ_MZYF"), QStringLiteral("药品名称")},
+        {QStringLiteral("MZ_SFXM"), QStringLiteral("收费项目")},
+        {QStringLiteral("MZ_YYFS"), QStringLiteral("用药方式")},
+        {QStringLiteral("MZ_ZXPL"), QStringLiteral("执行频率")},
+    };
+    const QString name = kNameColumns.value(Edit52->text());
+    if (!name.isEmpty()) refdata::fillPinyinCode(*ADO_Xtwh, QStringLiteral("拼音码"), name);
 }
 
 // On the user table a click on a row chooses that user for "设置密码".

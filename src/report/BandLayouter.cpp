@@ -138,6 +138,7 @@ void BandLayouter::emitObject(const Placed& placed, QList<Primitive>* out) const
     const ReportObject& object = *placed.object;
     switch (object.kind) {
         case ObjectKind::Text: {
+            if (object.hideIfEmpty && placed.text.trimmed().isEmpty()) break;
             if (object.fill.isValid()) {
                 Primitive fill;
                 fill.kind = Primitive::Kind::Rect;

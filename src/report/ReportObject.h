@@ -28,6 +28,7 @@ struct ReportObject {
     bool wordWrap = true;
     bool canGrow = false;
     bool boxLines = false;  // box-drawing marks drawn as strokes over the whole height
+    bool hideIfEmpty = false;  // nothing at all (no fill, no frame) when the text comes out blank
     Qt::Edges frame;
     double frameWidth = 0.2;
     double padding = 0.5;

@@ -190,7 +190,8 @@ ReportObject TemplateParser::readText() {
     allowed << QStringLiteral("align") << QStringLiteral("valign") << QStringLiteral("wrap")
             << QStringLiteral("canGrow") << QStringLiteral("stretch") << QStringLiteral("frame")
             << QStringLiteral("frameWidth") << QStringLiteral("padding") << QStringLiteral("format")
-            << QStringLiteral("color") << QStringLiteral("fill") << QStringLiteral("boxLines");
+            << QStringLiteral("color") << QStringLiteral("fill") << QStringLiteral("boxLines")
+            << QStringLiteral("hideIfEmpty");
     checkAttributes(allowed);
     ReportObject object;
     object.kind = ObjectKind::Text;
@@ -221,6 +222,7 @@ ReportObject TemplateParser::readText() {
     object.canGrow = flag(QStringLiteral("canGrow"), object.canGrow);
     object.stretch = flag(QStringLiteral("stretch"), object.stretch);
     object.boxLines = flag(QStringLiteral("boxLines"), object.boxLines);
+    object.hideIfEmpty = flag(QStringLiteral("hideIfEmpty"), object.hideIfEmpty);
     const QString frame = text(QStringLiteral("frame")).trimmed();
     for (const QString& side :
          frame.split(QRegularExpression(QStringLiteral("[\\s,|]+")), Qt::SkipEmptyParts)) {

@@ -14,6 +14,7 @@
 #include "db/DataSet.h"
 #include "db/DataSource.h"
 #include "db/Error.h"
+#include "platform/PinyinInitials.h"
 #include "prescription/TForm_CFLR.h"
 #include "templates/TemplateNumber.h"
 #include "ui/DataGrid.h"
@@ -208,11 +209,13 @@ void TForm_CFMBSAVE::copySelectedLines() {
 
 // ---------------------------------------------------------------- buttons
 
-// 保存: every line takes the template number of this moment, the name, the codes and the
+// 保存: an empty pinyin code is made from the name; every line takes the template number of this moment, the name, the codes and the
 // owner, and the lines are written in one batch. Pressed again, it stamps the stored lines
 // with a new number and the header as it stands now, and writes them again.
 void TForm_CFMBSAVE::AdvTB1Click() {
     const QDateTime now = QDateTime::currentDateTime();
+    // A template named without a pinyin code is found by the initials of its name.
+    if (Edit2->text().isEmpty()) Edit2->setText(platform::PinyinInitials::of(Edit1->text()));
     if (Edit1->text().isEmpty() || Edit2->text().isEmpty() || Edit3->text().isEmpty()) {
         ui::showInfo(QStringLiteral("请输入模板名称\r请输入模板拼音码\r请输入模板自定义码"));
         return;

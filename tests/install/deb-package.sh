@@ -36,8 +36,8 @@ outside="$(grep -v '^/usr/' <<<"$contents" | grep -vx '/' || true)"
 [ -z "$outside" ] || fail "files outside /usr: $outside"
 
 depends="$(dpkg-deb -f "$deb" Depends)"
-# libqt6core6 comes from shlibdeps: its presence shows the libraries were looked up.
-for package in libqt6core6 libqt6sql6-sqlite libqt6sql6-odbc libsqliteodbc odbc-postgresql tdsodbc \
+# libqt6core6 and libicu72 (pinyin codes) come from shlibdeps: their presence shows the libraries were looked up.
+for package in libqt6core6 libicu72 libqt6sql6-sqlite libqt6sql6-odbc libsqliteodbc odbc-postgresql tdsodbc \
     fonts-arphic-uming fonts-wqy-microhei adwaita-icon-theme qt6-translations-l10n unixodbc qt6-qpa-plugins; do
     grep -Eq "(^|, )$package( |,|$)" <<<"$depends" || fail "Depends lacks $package: $depends"
 done

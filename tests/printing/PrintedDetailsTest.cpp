@@ -67,7 +67,7 @@ TEST_P(PrintedDetailsTest, WesternFormIsToldTheSameVariables) {
     EXPECT_EQ(form->RMReport1GetValue(u"Kb"_qs).toString(), u"内科"_qs);
     EXPECT_EQ(form->RMReport1GetValue(u"YS"_qs).toString(), u"张伟"_qs);
     EXPECT_EQ(form->RMReport1GetValue(u"YYMC"_qs).toString(), kHospital);
-    EXPECT_FALSE(form->RMReport1GetValue(u"CFLB"_qs).isValid());
+    EXPECT_FALSE(form->RMReport1GetValue(u"NOSUCH"_qs).isValid());
 }
 
 // Without the parameter, with "否" and with "是", on both forms.

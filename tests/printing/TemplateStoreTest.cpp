@@ -135,7 +135,7 @@ TEST_F(TemplateStoreTest, RefusesAFileThatIsNotATemplate) {
         {"not XML", "ABCDEFG", u"模板文件有错误：报表模板第 1 行："_qs},
         {"cut short", "<report version=\"1\">\n  <band kind=\"masterData\" height=\"6\">\n",
          u"模板文件有错误：报表模板第 3 行："_qs},
-        {"unknown attribute", unknownAttribute, u"模板文件有错误：报表模板第 27 行："_qs},
+        {"unknown attribute", unknownAttribute, u"模板文件有错误：报表模板第 29 行："_qs},
     };
     ui::MessageLog log;
     log.answerWith(QMessageBox::Ok);

@@ -42,6 +42,41 @@ TEST_F(NewXtwhEditing, AddAppendsOneEmptyRowAtTheEndThatSaveWrites) {
     EXPECT_EQ(storedRoutes(), (QStringList{u"口服"_qs, u"静注"_qs, u"外用"_qs}));
 }
 
+// Rows of the lists that carry a pinyin code get the initials of their name when kept
+// without one (typed or imported); a code typed stays, a table without codes is left alone.
+TEST_F(NewXtwhEditing, ARowKeptWithoutAPinyinCodeGetsTheInitialsOfItsName) {
+    const struct {
+        const char* node;
+        const char* nameColumn;
+        const char* name;
+        const char* sql;
+    } cases[] = {
+        {"药品", "药品名称", "维生素B1片", "SELECT PYM FROM MZ_MZYF WHERE YPMC='维生素B1片'"},
+        {"用药方式", "用药方式", "外用", "SELECT PYM FROM MZ_YYFS WHERE YYFS='外用'"},
+        {"执行频率", "执行频率", "qd", "SELECT PYM FROM MZ_ZXPL WHERE ZXPL='qd'"},
+        {"科室", "科室", "针灸推拿科", "SELECT PYM FROM MZ_MedOffice WHERE MedOffice='针灸推拿科'"},
+        {"收费项目", "收费项目", "中药饮片调剂费", "SELECT 拼音码 FROM MZ_SFXM WHERE 收费项目='中药饮片调剂费'"},
+    };
+    const QStringList expected{u"WSSB1P"_qs, u"WY"_qs, u"QD"_qs, u"ZJTNK"_qs, u"ZYYPTJF"_qs};
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(cases[i].node);
+        clickNode(QString::fromUtf8(cases[i].node));
+        clickButton(m_window->AdvToolBarButton1);
+        set().fieldByName(QString::fromUtf8(cases[i].nameColumn)).setAsString(QString::fromUtf8(cases[i].name));
+        set().post();
+        EXPECT_EQ(set().fieldByName(u"拼音码"_qs).asString(), expected[i]) << "shown before 保存";
+        clickButton(m_window->AdvToolBarButton2);
+        EXPECT_EQ(m_database.scalar(QString::fromUtf8(cases[i].sql)).toString(), expected[i]);
+    }
+    // A code typed stays as it is.
+    clickNode(u"用药方式"_qs);
+    clickButton(m_window->AdvToolBarButton1);
+    set().fieldByName(u"用药方式"_qs).setAsString(u"静脉注射"_qs);
+    set().fieldByName(u"拼音码"_qs).setAsString(u"JZ"_qs);
+    clickButton(m_window->AdvToolBarButton2);
+    EXPECT_EQ(m_database.scalar(u"SELECT PYM FROM MZ_YYFS WHERE YYFS='静脉注射'"_qs).toString(), u"JZ"_qs);
+}
+
 TEST_F(NewXtwhEditing, AddOnAnEmptyTableGivesOneRow) {
     clickNode(u"剂型"_qs);
     ASSERT_EQ(rowCount(), 0);

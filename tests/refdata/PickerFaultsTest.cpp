@@ -84,7 +84,7 @@ TEST_P(PickerFaults, SaveStoresNothingAtAFailureAndEveryHeldChangeOnceAtTheEnd) 
     EXPECT_GE(statements, 4);
     EXPECT_EQ(database().rows(u"SELECT DM, PYM, "_qs + list().textField + u" FROM "_qs + list().table +
                               u" ORDER BY DM"_qs),
-              (QStringList{u"001|A|改过的"_qs, u"003|C|O'丙"_qs, u"009||新'加的"_qs}));
+              (QStringList{u"001|A|改过的"_qs, u"003|C|O'丙"_qs, u"009|XJD|新'加的"_qs}));  // code from the phrase
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, PickerFaults,

@@ -269,6 +269,23 @@ TEST_P(Pickers, SaveWritesEveryHeldChangeInOneStep) {
     }));
 }
 
+// A phrase kept without a pinyin code gets the initials of its text; a code typed stays.
+TEST_P(Pickers, APhraseWithoutAPinyinCodeGetsTheInitialsOfItsText) {
+    ASSERT_TRUE(open([&](PhrasePicker& window) {
+        click(window.ADVTB1);
+        typeCell(window, u"DM"_qs, u"010"_qs);
+        typeCell(window, picker().textField, u"长春路咳嗽门诊3号"_qs);
+        click(window.ADVTB1);
+        typeCell(window, u"DM"_qs, u"011"_qs);
+        typeCell(window, u"PYM"_qs, u"ZD"_qs);
+        typeCell(window, picker().textField, u"自定拼音"_qs);
+        click(window.ADVTB7);
+    }));
+    const auto rows = db::openQuery(u"SELECT PYM FROM "_qs + picker().table + u" WHERE DM IN ('010','011') ORDER BY DM"_qs,
+                                    *database().openAnother());
+    EXPECT_EQ(column(rows.get(), u"PYM"_qs), (QStringList{u"CCLKSMZ3H"_qs, u"ZD"_qs}));
+}
+
 // Held changes reach the table only through 保存: 取消, 退出 and a pick leave it as it was.
 TEST_P(Pickers, CancelExitAndPickLeaveTheTableAsItWas) {
     ASSERT_TRUE(open([&](PhrasePicker& window) {

@@ -23,7 +23,7 @@ const QStringList kHerbalColumns = {
     "MZCFH", "MZNAME",      "MZSEX", "MZAGEONE", "MZAGETWO",   "MZWEIGHT", "MZADDRESS",
     "MZTEL", "MZDIAGNOSIS", "YYFS",  "ZXPL",     "CREATEDATE", "CFLR1",    "YCJL1",
     "JLDW1", "CFLR2",       "YCJL2", "JLDW2",    "CFLR3",      "YCJL3",    "JLDW3"};
-const QStringList kOtherNames = {"ZJE", "YYMC", "JS", "KB", "YS", "PAGE#", "TOTALPAGES"};
+const QStringList kOtherNames = {"ZJE", "YYMC", "JS", "KB", "YS", "CFLB", "PAGE#", "TOTALPAGES"};
 
 PreparedReport form(const QString& name, const RowSource& rows) {
     Report report;

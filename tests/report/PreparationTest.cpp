@@ -125,6 +125,32 @@ TEST(Preparation, GrownTextStretchesItsBandAndPushesWhatIsBelowDown) {
     EXPECT_NEAR(nextRow->rect.top(), 5 + 12 + growth + 1 + 0.5, 1e-6);
 }
 
+// A text marked hideIfEmpty prints nothing, neither frame nor fill, on a row where it comes
+// out blank, and prints whole where it does not; a text without the mark keeps its frame.
+TEST(Preparation, AHideIfEmptyTextLeavesNoFrameOrFillWhereItIsBlank) {
+    const MemoryRowSource rows = column(QStringLiteral("V"), {QStringLiteral("急诊"), QString(), QStringLiteral(" ")});
+    const PreparedReport prepared = prepare(
+        smallPage(QStringLiteral(
+            "<band kind=\"masterData\" height=\"10\">"
+            "<text x=\"0\" y=\"0\" width=\"20\" height=\"8\" frame=\"all\" fill=\"#eeeeee\" "
+            "hideIfEmpty=\"true\">[V]</text>"
+            "<text x=\"40\" y=\"0\" width=\"20\" height=\"8\" frame=\"left\">[V]</text>"
+            "</band>")),
+        &rows);
+    ASSERT_EQ(prepared.pageCount(), 1);
+    QList<int> boxSides(3), fills(3), plainSides(3);
+    for (const Primitive& p : prepared.page(0).primitives) {
+        const int row = int((p.bounds().top() - 5 + kEps) / 10);
+        ASSERT_TRUE(row >= 0 && row < 3) << p.bounds().top();
+        if (p.kind == Primitive::Kind::Rect && p.fill.isValid()) ++fills[row];
+        if (p.kind == Primitive::Kind::Line) ++(p.p1.x() < 30 ? boxSides : plainSides)[row];
+    }
+    EXPECT_EQ(boxSides, (QList<int>{4, 0, 0}));
+    EXPECT_EQ(fills, (QList<int>{1, 0, 0}));
+    EXPECT_EQ(plainSides, (QList<int>{1, 1, 1}));
+    EXPECT_TRUE(findText(prepared, QStringLiteral("急诊")));
+}
+
 TEST(Preparation, ManyRowsBreakIntoPagesWithHeaderFooterAndRowsInOrder) {
     const MemoryRowSource rows = column(QStringLiteral("V"), numbered(40));
     const PreparedReport prepared = prepare(listReport(), &rows);

@@ -121,7 +121,7 @@ TEST_P(SaveTemplateTest, NameAndBothCodesAreNeededAndABlankCounts) {
     const QList<Case> cases = {
         {u" "_qs, u"P"_qs, u"C"_qs, true},
         {QString(), u"P"_qs, u"C"_qs, false},
-        {u"N"_qs, QString(), u"C"_qs, false},
+        {u" "_qs, QString(), u"C"_qs, false},  // a name without initials gives no pinyin code
         {u"N"_qs, u"P"_qs, QString(), false},
     };
     for (const Case& c : cases) {
@@ -137,6 +137,24 @@ TEST_P(SaveTemplateTest, NameAndBothCodesAreNeededAndABlankCounts) {
             EXPECT_EQ(m_messages.last().text, u"请输入模板名称\r请输入模板拼音码\r请输入模板自定义码"_qs);
             EXPECT_EQ(storedCount(), before);
         }
+    }
+}
+
+// An empty pinyin code is made from the name (the word's reading for 参 and 术); a code
+// typed, even a blank one, stays as it is.
+TEST_P(SaveTemplateTest, AnEmptyPinyinCodeIsMadeFromTheName) {
+    const std::pair<QString, QString> cases[] = {
+        {QString(), u"SLBZSJJ2H"_qs},
+        {u"自拟"_qs, u"自拟"_qs},
+        {u" "_qs, u" "_qs},
+    };
+    for (const auto& [typed, stored] : cases) {
+        SCOPED_TRACE(typed.toStdString());
+        m_messages.clear();
+        save({0}, u"参苓白术散加减2号"_qs, typed, u"C"_qs);
+        ASSERT_EQ(m_messages.count(), 1);
+        EXPECT_EQ(m_messages.last().text, u"数据保存成功！"_qs);
+        EXPECT_EQ(storedRows({u"PYM"_qs}).last(), QStringList{stored});
     }
 }
 

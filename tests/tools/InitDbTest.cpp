@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QUuid>
 #include <cmath>
+#include <iostream>
 
 #include "db/Schema.h"
 
@@ -149,6 +150,55 @@ bool pinyinFits(const QString& name, const QString& code) {
         if (pattern.at(i) == u'?' ? !(c >= u'A' && c <= u'Z') : c != pattern.at(i)) return false;
     }
     return true;
+}
+
+
+// The lists whose rows carry a pinyin code made from a name: table, name column, code column.
+struct CodedList {
+    const char* table;
+    const char* name;
+    const char* code;
+};
+const CodedList kCodedLists[] = {
+    {"MZ_MZYF", "YPMC", "PYM"},           {"MZ_YYFS", "YYFS", "PYM"},   {"MZ_ZXPL", "ZXPL", "PYM"},
+    {"MZ_MZCYZD", "MZZD", "PYM"},         {"MZ_DZDM", "DZ", "PYM"},     {"MZ_MedOffice", "MedOffice", "PYM"},
+    {"MZ_SFXM", "收费项目", "拼音码"},
+};
+
+// Every coded row as "table|name|code", in a fixed order.
+QStringList codedRows(const Db& db) {
+    QStringList out;
+    for (const CodedList& list : kCodedLists)
+        for (const QVariantList& row : db.rows(QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %1")
+                                                   .arg(QString::fromUtf8(list.name), QString::fromUtf8(list.code),
+                                                        QString::fromUtf8(list.table))))
+            out << QString::fromUtf8(list.table) + u'|' + row[0].toString() + u'|' + row[1].toString();
+    return out;
+}
+
+void blankCodes(const Db& db, const QString& empty) {
+    for (const CodedList& list : kCodedLists)
+        EXPECT_TRUE(QSqlQuery(db.handle())
+                        .exec(QStringLiteral("UPDATE %1 SET %2 = %3")
+                                  .arg(QString::fromUtf8(list.table), QString::fromUtf8(list.code), empty)));
+}
+
+// How many of the hand-checked codes the regenerated ones match; every disagreement is
+// printed, to mend the seed or the table of readings.
+double agreement(const QStringList& handChecked, const QStringList& regenerated) {
+    EXPECT_EQ(handChecked.size(), regenerated.size());
+    int same = 0;
+    for (qsizetype i = 0; i < qMin(handChecked.size(), regenerated.size()); ++i) {
+        if (handChecked[i] == regenerated[i])
+            ++same;
+        else
+            std::cout << "  seed " << handChecked[i].toStdString() << "  made " << regenerated[i].toStdString()
+                      << '\n';
+    }
+    const double share = handChecked.isEmpty() ? 0 : double(same) / double(handChecked.size());
+    std::cout << "  pinyin codes made as the seeds have them: " << same << " of " << handChecked.size() << " ("
+              << share * 100 << " %)\n";
+    return share;
 }
 
 class InitDbTest : public ::testing::Test {
@@ -516,6 +566,37 @@ TEST_F(InitDbTest, PinyinCodesFitTheNames) {
         EXPECT_EQ(codes.value(QString::fromUtf8(name)), QString::fromUtf8(code)) << name;
 }
 
+// The demonstration clinic's codes were checked by hand: blanked (NULL and blank) and made
+// again by --fill-pinyin, at least 98 % come out the same. A code that is there stays.
+TEST_F(InitDbTest, FillPinyinMakesTheDemoClinicsCodesAgain) {
+    const QStringList handChecked = codedRows(*createDatabase(true, dbFile()));
+    ASSERT_GT(handChecked.size(), 300);
+    {
+        auto db = Db::sqlite(dbFile());
+        blankCodes(*db, QStringLiteral("NULL"));
+        QSqlQuery(db->handle()).exec(QStringLiteral("UPDATE MZ_YYFS SET PYM = '  ' WHERE YYFS = '口服'"));
+        QSqlQuery(db->handle()).exec(QStringLiteral("UPDATE MZ_ZXPL SET PYM = 'MR3C' WHERE ZXPL = '每日三次'"));
+    }
+    const RunResult r = runTool({"--fill-pinyin", dbFile()});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(u"药品 "_qs)) << r.out.toStdString();
+    auto db = Db::sqlite(dbFile());
+    EXPECT_EQ(db->scalar("SELECT PYM FROM MZ_YYFS WHERE YYFS = '口服'").toString(), u"KF"_qs);
+    EXPECT_EQ(db->scalar("SELECT PYM FROM MZ_ZXPL WHERE ZXPL = '每日三次'").toString(), u"MR3C"_qs);
+    QSqlQuery(db->handle()).exec(QStringLiteral("UPDATE MZ_ZXPL SET PYM = 'MRSC' WHERE ZXPL = '每日三次'"));
+    EXPECT_GE(agreement(handChecked, codedRows(*db)), 0.98);
+}
+
+TEST_F(InitDbTest, FillPinyinWantsAnExistingDatabaseAndNothingToCreate) {
+    RunResult r = runTool({"--fill-pinyin", dbFile()});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains(u"不存在"_qs)) << r.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dbFile()));
+    r = runTool({"--fill-pinyin", "--demo", dbFile()});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(r.err.contains(u"--demo"_qs)) << r.err.toStdString();
+}
+
 TEST_F(InitDbTest, DemoPrescriptionsAddUp) {
     auto db = createDatabase(true, dbFile());
     const QList<QVariantList> lines = db->rows(
@@ -669,6 +750,20 @@ TEST_F(InitDbPostgresTest, ScriptsCreateEveryTableAndLoadTheSeeds) {
     auto db = open(true);
     EXPECT_EQ(db->scalar("SELECT HisName FROM MZ_Register").toString(), "未注册医院");
     EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM MZ_MZYF").toInt(), 0);
+}
+
+TEST_F(InitDbPostgresTest, FillPinyinFillsTheEmptyCodesOnTheServer) {
+    RunResult r = runTool({"--demo", "--dsn", m_copyName}, toolEnvironment());
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    QStringList handChecked;
+    {
+        auto db = open(true);
+        handChecked = codedRows(*db);
+        blankCodes(*db, QStringLiteral("''"));
+    }
+    r = runTool({"--fill-pinyin", "--dsn", m_copyName}, toolEnvironment());
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_GE(agreement(handChecked, codedRows(*open(true))), 0.98);
 }
 
 TEST_F(InitDbPostgresTest, AFailingScriptChangesNothing) {

@@ -1,5 +1,6 @@
 // mzcf-initdb: creates the prescription database with its tables and seed data, either as
-// a SQLite file or in an ODBC data source (PostgreSQL or SQL Server).
+// a SQLite file or in an ODBC data source (PostgreSQL or SQL Server); with --fill-pinyin it
+// fills the empty pinyin codes of an existing database instead.
 //
 // Exit codes: 0 done, 1 failed, 2 refused (the database exists) or wrong arguments.
 #include <QCommandLineParser>
@@ -12,6 +13,7 @@
 #include <QTextStream>
 
 #include "DatabaseInitializer.h"
+#include "PinyinFiller.h"
 #include "db/Error.h"
 #include "db/Quote.h"
 #include "platform/Paths.h"
@@ -27,6 +29,7 @@ const QString kConnectionName = QStringLiteral("mzcf-initdb");
 struct Options {
     bool demo = false;
     bool force = false;
+    bool fillPinyin = false;
     QString file;
     QString dsn;
     QString user;
@@ -49,6 +52,9 @@ QString usage() {
         "      创建 SQLite 数据库文件（WAL 日志模式），建表并写入基础数据。\n"
         "  mzcf-initdb [--demo] [--force] [诊所选项] --dsn 数据源 [--user 用户 --password 密码]\n"
         "      在 ODBC 数据源（PostgreSQL 或 SQL Server）中建表并写入基础数据。\n"
+        "  mzcf-initdb --fill-pinyin 文件  或  mzcf-initdb --fill-pinyin --dsn 数据源 [--user 用户 --password 密码]\n"
+        "      为已有数据库中拼音码为空的药品、用药方式、执行频率、常用诊断、常用住址、科室、\n"
+        "      收费项目和处方模板按名称生成拼音码（已有的拼音码不变）。\n"
         "诊所选项（新诊所的医院名称、第一个科室和能登录的第一位医生）：\n"
         "  --hospital 名称  --department 科室  --doctor 用户名  --doctor-password 密码（- 从标准输入读）\n"
         "      对数据库文件，--password 也是医生的密码。不加 --demo 且未给出医生时，\n"
@@ -93,6 +99,7 @@ int parseArguments(const QStringList& arguments, Options* options) {
     const QCommandLineOption help(QStringList{"help", "h"});
     const QCommandLineOption demo("demo");
     const QCommandLineOption force("force");
+    const QCommandLineOption fillPinyin("fill-pinyin");
     const QCommandLineOption dsn("dsn", {}, "name");
     const QCommandLineOption user("user", {}, "user");
     const QCommandLineOption password("password", {}, "password");
@@ -102,7 +109,7 @@ int parseArguments(const QStringList& arguments, Options* options) {
     const QCommandLineOption doctor("doctor", {}, "name");
     const QCommandLineOption doctorPassword("doctor-password", {}, "password");
     parser.addOptions(
-        {help, demo, force, dsn, user, password, schema, hospital, department, doctor, doctorPassword});
+        {help, demo, force, fillPinyin, dsn, user, password, schema, hospital, department, doctor, doctorPassword});
     if (!parser.parse(arguments)) {
         printErr(parser.errorText() + u'\n' + usage());
         return kRefused;
@@ -113,6 +120,7 @@ int parseArguments(const QStringList& arguments, Options* options) {
     }
     options->demo = parser.isSet(demo);
     options->force = parser.isSet(force);
+    options->fillPinyin = parser.isSet(fillPinyin);
     options->dsn = parser.value(dsn);
     options->user = parser.value(user);
     options->password = parser.value(password);
@@ -129,6 +137,15 @@ int parseArguments(const QStringList& arguments, Options* options) {
         return kRefused;
     }
     if (toFile) options->file = QFileInfo(files.first()).absoluteFilePath();
+    if (options->fillPinyin) {
+        for (const QCommandLineOption* creating : {&demo, &force, &schema, &hospital, &department, &doctor,
+                                                   &doctorPassword}) {
+            if (!parser.isSet(*creating)) continue;
+            printErr(QStringLiteral("--fill-pinyin 不能与 --%1 同用。\n").arg(creating->names().first()) + usage());
+            return kRefused;
+        }
+        return -1;
+    }
     // A database file has no login of its own: there --password is the doctor's.
     QString doctorsPassword = parser.isSet(doctorPassword) ? parser.value(doctorPassword)
                                                            : (toFile ? options->password : QString());
@@ -207,6 +224,45 @@ int createSqliteFile(const Options& options, const QString& schemaDir) {
     return kOk;
 }
 
+QString filledReport(const QList<initdb::PinyinFiller::Filled>& filled) {
+    QStringList parts;
+    for (const initdb::PinyinFiller::Filled& list : filled)
+        parts << QStringLiteral("%1 %2 条").arg(list.list).arg(list.rows);
+    return QStringLiteral("已生成拼音码：") + parts.join(QStringLiteral("，"));
+}
+
+// Fills the empty codes on an open connection; the exit code.
+int fillPinyin(QSqlDatabase& database, const QString& where) {
+    try {
+        printOut(filledReport(initdb::PinyinFiller(database).fill()));
+        return kOk;
+    } catch (const db::Error& e) {
+        printErr(QStringLiteral("生成 %1 的拼音码失败，未做任何修改：\n%2").arg(where, e.message()));
+        return kFailed;
+    }
+}
+
+int fillPinyinInFile(const Options& options) {
+    if (!QFileInfo(options.file).isFile()) {
+        printErr(QStringLiteral("数据库文件不存在：%1").arg(options.file));
+        return kFailed;
+    }
+    int code = kFailed;
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kConnectionName);
+        database.setDatabaseName(options.file);
+        if (database.open()) {
+            QSqlQuery(database).exec(QStringLiteral("PRAGMA busy_timeout=10000"));
+            code = fillPinyin(database, options.file);
+        } else {
+            printErr(QStringLiteral("无法打开数据库文件 %1：%2").arg(options.file, database.lastError().text()));
+        }
+        database.close();
+    }
+    QSqlDatabase::removeDatabase(kConnectionName);
+    return code;
+}
+
 int createInDataSource(QSqlDatabase& database, const Options& options, const QString& schemaDir) {
     // Qt's ODBC driver builds the connection string itself ("DSN=" name ";UID=" user
     // ";PWD=" password), so each part goes in on its own, braced where it needs to be.
@@ -218,6 +274,7 @@ int createInDataSource(QSqlDatabase& database, const Options& options, const QSt
         printErr(QStringLiteral("无法连接数据源 %1：%2").arg(options.dsn, database.lastError().text()));
         return kFailed;
     }
+    if (options.fillPinyin) return fillPinyin(database, options.dsn);
     initdb::DatabaseInitializer::Backend backend;
     if (!initdb::DatabaseInitializer::detectBackend(database, &backend)) {
         printErr(QStringLiteral("数据源 %1 的数据库类型不受支持（只支持 PostgreSQL 和 SQL Server）。")
@@ -259,6 +316,7 @@ int main(int argc, char** argv) {
     Options options;
     const int parsed = parseArguments(QCoreApplication::arguments(), &options);
     if (parsed >= 0) return parsed;
+    if (options.fillPinyin && options.dsn.isEmpty()) return fillPinyinInFile(options);
     const QString schemaDir = findSchemaDir(options.schemaDir);
     return options.dsn.isEmpty() ? createSqliteFile(options, schemaDir)
                                  : createInDataSource(options, schemaDir);
