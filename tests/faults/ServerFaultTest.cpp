@@ -224,7 +224,7 @@ TEST_F(ServerFaults, MaintenanceWindowKeepsItsPendingBatchAndWritesItOnceTheServ
         for (const QString& row : world->rows(u"MZ_YYFS"_qs)) texts << row.section(u'|', 0, 2);
         return texts;
     };
-    EXPECT_EQ(routes(), (QStringList{u"01|KF|含服"_qs, u"02|WY|外用"_qs, u"03||雾化吸入"_qs}));
+    EXPECT_EQ(routes(), (QStringList{u"01|KF|含服"_qs, u"02|WY|外用"_qs, u"03|WHXR|雾化吸入"_qs}));
 }
 
 TEST_F(ServerFaults, PickerKeepsItsHeldRowsAndSaysTheServerIsUnreachableWhenOpened) {
@@ -259,7 +259,7 @@ TEST_F(ServerFaults, PickerKeepsItsHeldRowsAndSaysTheServerIsUnreachableWhenOpen
     QStringList diagnoses;
     for (const QString& row : world->rows(u"MZ_MZCYZD"_qs)) diagnoses << row.section(u'|', 0, 2);
     EXPECT_EQ(diagnoses, (QStringList{u"001|SHXDGR|上呼吸道感染"_qs, u"002|KLEB|Crohn's 克罗恩病"_qs,
-                                      u"003||急性胃炎"_qs}));
+                                      u"003|JXWY|急性胃炎"_qs}));
 
     server.stop();
     // Opened while the server is down: its list cannot be read, and it says so.
