@@ -248,7 +248,7 @@ CREATE TABLE MZ_User (
     MaxNumber    int,
     DocNurseType nvarchar(20),
     UseFlag      nvarchar(10),
-    PassWord     nvarchar(50),
+    PassWord     nvarchar(128),
     RID          int identity(1,1) primary key
 );
 

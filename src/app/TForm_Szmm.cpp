@@ -9,6 +9,7 @@
 #include "db/DataSet.h"
 #include "db/Query.h"
 #include "db/Quote.h"
+#include "platform/PasswordHash.h"
 #include "refdata/TForm_NewXtwh.h"
 #include "ui/Guard.h"
 #include "ui/Icons.h"
@@ -94,7 +95,8 @@ void TForm_Szmm::FormShow() {
 // The update matches the chosen row's number and name as they stand; success is told only
 // when a row took the new password.
 void TForm_Szmm::AdvToolBarButton1Click() {
-    const QString sql = QStringLiteral("update MZ_User set PassWord=") + db::quote(Edit2->text().trimmed()) +
+    const QString sql = QStringLiteral("update MZ_User set PassWord=") +
+                        db::quote(platform::PasswordHash::hash(Edit2->text().trimmed())) +
                         QStringLiteral(" ") + QStringLiteral(" where UserId=") +
                         db::quote(currentUserValue(QStringLiteral("编号"))) +
                         QStringLiteral(" and UserName=") +

@@ -11,6 +11,7 @@
 #include "db/DataSet.h"
 #include "db/Query.h"
 #include "db/Quote.h"
+#include "platform/PasswordHash.h"
 #include "ui/Guard.h"
 #include "ui/Icons.h"
 #include "ui/Messages.h"
@@ -129,9 +130,8 @@ void TForm_Xgmm::AdvToolBarButton1Click() {
         db::quote(Edit1->text()) + QStringLiteral(" and MedOffice=") + db::quote(Edit5->text()) +
         QStringLiteral(" "));
     user->first();
-    const QString stored =
-        user->isEmpty() ? QString() : user->fieldByName(QStringLiteral("PassWord")).asString().trimmed();
-    if (stored != Edit2->text().trimmed()) {
+    const QString stored = user->isEmpty() ? QString() : user->fieldByName(QStringLiteral("PassWord")).asString();
+    if (!platform::PasswordHash::verify(stored, Edit2->text().trimmed())) {
         ui::showInfo(QStringLiteral("原密码不正确,请重新录入！"));
         clearPasswords();
         Edit2->setFocus();
@@ -144,7 +144,8 @@ void TForm_Xgmm::AdvToolBarButton1Click() {
         return;
     }
     const int changed =
-        db::execute(QStringLiteral("update MZ_User set PassWord=") + db::quote(Edit3->text().trimmed()) +
+        db::execute(QStringLiteral("update MZ_User set PassWord=") +
+                    db::quote(platform::PasswordHash::hash(Edit3->text().trimmed())) +
                     QStringLiteral(" ") + QStringLiteral(" where UserName=") + db::quote(Edit1->text()) +
                     QStringLiteral(" and MedOffice=") + db::quote(Edit5->text()) + QStringLiteral(" "));
     if (changed <= 0) {

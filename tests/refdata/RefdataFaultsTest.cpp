@@ -19,6 +19,7 @@
 #include "db/Connection.h"
 #include "db/DataSet.h"
 #include "db/Quote.h"
+#include "platform/PasswordHash.h"
 #include "platform/ScratchEnvironment.h"
 #include "refdata/RefdataFixture.h"  // texts printed as texts in failure messages
 #include "refdata/TForm_NewXtwh.h"
@@ -184,8 +185,9 @@ TEST_P(RefdataFaults, SetPasswordStoresNothingAtAFailureAndKeepsThePasswordTyped
     EXPECT_GE(statements, 1);
     EXPECT_EQ(m_messages.texts(), QStringList{u"密码设置成功!"_qs});
     EXPECT_TRUE(closed);
-    EXPECT_EQ(m_database->rows(u"SELECT UserId, PassWord FROM MZ_User ORDER BY UserId"_qs),
-              (QStringList{u"1001|n'ew"_qs, u"1002|old"_qs}));
+    EXPECT_TRUE(platform::PasswordHash::verify(
+        m_database->scalar(u"SELECT PassWord FROM MZ_User WHERE UserId='1001'"_qs).toString(), u"n'ew"_qs));
+    EXPECT_EQ(m_database->scalar(u"SELECT PassWord FROM MZ_User WHERE UserId='1002'"_qs).toString(), u"old"_qs);
 }
 
 TEST_P(RefdataFaults, ChangePasswordStoresNothingAtAFailureAndKeepsThePasswordsTyped) {
@@ -214,8 +216,9 @@ TEST_P(RefdataFaults, ChangePasswordStoresNothingAtAFailureAndKeepsThePasswordsT
     EXPECT_GE(statements, 2);
     EXPECT_EQ(m_messages.texts(), QStringList{u"密码修改成功！"_qs});
     EXPECT_TRUE(closed);
-    EXPECT_EQ(m_database->rows(u"SELECT UserId, PassWord FROM MZ_User ORDER BY UserId"_qs),
-              (QStringList{u"1001|4'56"_qs, u"1002|123"_qs}));
+    EXPECT_TRUE(platform::PasswordHash::verify(
+        m_database->scalar(u"SELECT PassWord FROM MZ_User WHERE UserId='1001'"_qs).toString(), u"4'56"_qs));
+    EXPECT_EQ(m_database->scalar(u"SELECT PassWord FROM MZ_User WHERE UserId='1002'"_qs).toString(), u"123"_qs);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, RefdataFaults, ::testing::Values(Backend::SQLite, Backend::PostgreSQL),

@@ -18,6 +18,7 @@
 #include <cmath>
 
 #include "db/Schema.h"
+#include "platform/PasswordHash.h"
 
 namespace {
 
@@ -394,9 +395,15 @@ TEST_F(InitDbTest, ANewDatabaseCarriesTheTwoDefaultPrescriptionForms) {
 // and a doctor of it.
 TEST_F(InitDbTest, AnEmptyClinicHasTheAdministratorAndTheDictionaries) {
     auto db = createDatabase(false, dbFile());
-    EXPECT_EQ(db->rows("SELECT UserName, DocNurseType, UseFlag, MedOffice, PassWord FROM MZ_User"),
-              (QList<QVariantList>{{"Manager", "系统", "启用", "信息科", ""},
-                                   {"管理员", "医生", "启用", "门诊部", "123456"}}));
+    EXPECT_EQ(db->rows("SELECT UserName, DocNurseType, UseFlag, MedOffice FROM MZ_User"),
+              (QList<QVariantList>{{"Manager", "系统", "启用", "信息科"}, {"管理员", "医生", "启用", "门诊部"}}));
+    // Passwords are kept as salted digests only.
+    const QStringList passwords = db->column("SELECT PassWord FROM MZ_User");
+    ASSERT_EQ(passwords.size(), 2);
+    for (const QString& stored : passwords) EXPECT_TRUE(platform::PasswordHash::isHashed(stored)) << stored.toStdString();
+    EXPECT_TRUE(platform::PasswordHash::verify(passwords[0], ""));
+    EXPECT_TRUE(platform::PasswordHash::verify(passwords[1], "123456"));
+    EXPECT_FALSE(passwords[1].contains("123456"));
     EXPECT_EQ(db->rows("SELECT MedOffice, UseFlag FROM MZ_MedOffice"),
               (QList<QVariantList>{{"信息科", "启用"}, {"门诊部", "启用"}}));
     EXPECT_EQ(db->column("SELECT HisName FROM MZ_Register"), QStringList{"未注册医院"});
@@ -447,16 +454,27 @@ TEST_F(InitDbTest, DemoClinicHasUsersForEveryLoginCase) {
     EXPECT_GE(db->scalar("SELECT COUNT(*) FROM MZ_MedOffice WHERE UseFlag='停用'").toInt(), 1);
     EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM MZ_MedOffice WHERE UseFlag NOT IN ('启用','停用')").toInt(),
               0);
-    // Doctors who can log in: active, in an active department other than 信息科, with a password.
+    // Doctors who can log in: active, in an active department other than 信息科.
     EXPECT_GE(db->scalar("SELECT COUNT(*) FROM MZ_User u JOIN MZ_MedOffice m ON m.MedOffice=u.MedOffice"
                          " WHERE u.DocNurseType='医生' AND u.UseFlag='启用' AND m.UseFlag='启用'"
-                         " AND m.MedOffice<>'信息科' AND u.PassWord<>''")
+                         " AND m.MedOffice<>'信息科'")
                   .toInt(),
               5);
-    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM MZ_User WHERE DocNurseType='医生' AND PassWord=''").toInt(),
-              1);
-    EXPECT_EQ(
-        db->scalar("SELECT COUNT(*) FROM MZ_User WHERE DocNurseType='医生' AND PassWord IS NULL").toInt(), 1);
+    // Every password is a salted digest; two doctors log in with an empty password box (one
+    // seeded empty, one with none at all), and two seeded with the same password keep
+    // different digests.
+    int emptyPasswords = 0;
+    for (const QVariantList& row : db->rows("SELECT UserName, PassWord FROM MZ_User WHERE DocNurseType='医生'")) {
+        const QString stored = row[1].toString();
+        EXPECT_TRUE(platform::PasswordHash::isHashed(stored)) << (row[0].toString() + " " + stored).toStdString();
+        if (platform::PasswordHash::verify(stored, "")) ++emptyPasswords;
+    }
+    EXPECT_EQ(emptyPasswords, 2);
+    const QString zhang = db->scalar("SELECT PassWord FROM MZ_User WHERE UserName='张伟'").toString();
+    const QString wang = db->scalar("SELECT PassWord FROM MZ_User WHERE UserName='王强'").toString();
+    EXPECT_TRUE(platform::PasswordHash::verify(zhang, "123"));
+    EXPECT_TRUE(platform::PasswordHash::verify(wang, "123"));
+    EXPECT_NE(zhang, wang);
     EXPECT_GE(db->scalar("SELECT COUNT(*) FROM MZ_User WHERE DocNurseType='医生' AND UseFlag='停用'").toInt(),
               1);
     EXPECT_GE(db->scalar("SELECT COUNT(*) FROM MZ_User WHERE DocNurseType='护士'").toInt(), 1);
@@ -654,6 +672,9 @@ TEST_F(InitDbPostgresTest, ScriptsCreateEveryTableAndLoadTheSeeds) {
         EXPECT_GE(db->scalar("SELECT COUNT(*) FROM MZ_MZYF").toInt(), 150);
         EXPECT_EQ(db->scalar("SELECT COUNT(DISTINCT YPFL) FROM MZ_MZYF").toInt(), 3);
         EXPECT_EQ(db->scalar("SELECT HisName FROM MZ_Register").toString(), "某某市第一人民医院");
+        const QString zhang = db->scalar("SELECT PassWord FROM MZ_User WHERE UserName='张伟'").toString();
+        EXPECT_TRUE(platform::PasswordHash::isHashed(zhang)) << zhang.toStdString();
+        EXPECT_TRUE(platform::PasswordHash::verify(zhang, "123"));
         EXPECT_EQ(db->scalar("SELECT to_char(CreateDate, 'YYYY-MM-DD HH24:MI:SS') FROM MZ_CFXX WHERE XH=1")
                       .toString(),
                   "2026-11-02 08:41:30");
