@@ -4,6 +4,7 @@
 #include <QToolButton>
 
 #include "app/TForm_Szmm.h"
+#include "app/MaintenanceRights.h"
 #include "app/TForm_Xgmm.h"
 #include "db/DataSet.h"
 #include "refdata/TForm_NewXtwh.h"
@@ -50,6 +51,7 @@ void TForm_NewXtwh::DBGridEh1CellClick(int row) {
 }
 
 void TForm_NewXtwh::AdvToolBarButton7Click() {
+    if (!app::MaintenanceRights::check()) return;
     ui::openModal(Form_Szmm, this);
 }
 
