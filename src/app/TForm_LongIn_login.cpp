@@ -7,6 +7,7 @@
 #include <QSignalBlocker>
 #include <QUrl>
 
+#include "app/LoginThrottle.h"
 #include "app/TForm_LongIn.h"
 #include "app/TForm_ZCK.h"
 #include "app/Windows.h"
@@ -64,10 +65,15 @@ bool TForm_LongIn::checkLogin() {
     const QString sql = QStringLiteral("select * from MZ_User where MedOffice=") + db::quote(department) +
                         QStringLiteral(" ") + u'\n' + QStringLiteral(" and UserName=") + db::quote(user) +
                         QStringLiteral(" and DocNurseType='医生' and UseFlag='启用' ");
+    if (app::LoginThrottle::locked(user)) {
+        ui::showInfo(QStringLiteral("登录失败次数过多，请10分钟后再试！"));
+        return false;
+    }
     const std::unique_ptr<db::DataSet> rows = db::openQuery(sql);
     if (rows->isEmpty()) {
         // As long as checking a real user's password, so the delay tells nothing.
         platform::PasswordHash::verifyNothing(typed);
+        app::LoginThrottle::recordFailure(department, user);
         ui::showInfo(QStringLiteral("输入不正确,请重新输入！"));
         return false;
     }
@@ -86,6 +92,7 @@ bool TForm_LongIn::checkLogin() {
     const QString stored = rows->fieldByName(QStringLiteral("PassWord")).asString();
     if (!platform::PasswordHash::verify(stored, typed) || !same(QStringLiteral("UserName"), ComboBox2->currentText()) ||
         !same(QStringLiteral("MedOffice"), ComboBox1->currentText())) {
+        app::LoginThrottle::recordFailure(department, user);
         ui::showInfo(QStringLiteral("密码不正确,请重新输入！"));
         Edit1->clear();
         Edit1->setFocus();

@@ -7,10 +7,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/AuditLog.h"
 #include "app/LoggedInUser.h"
 #include "db/DataSet.h"
 #include "db/Query.h"
 #include "db/Quote.h"
+#include "db/Transaction.h"
 #include "platform/PasswordHash.h"
 #include "ui/Guard.h"
 #include "ui/Icons.h"
@@ -143,6 +145,7 @@ void TForm_Xgmm::AdvToolBarButton1Click() {
         Edit2->setFocus();
         return;
     }
+    db::Transaction transaction(db::Connection::shared());
     const int changed =
         db::execute(QStringLiteral("update MZ_User set PassWord=") +
                     db::quote(platform::PasswordHash::hash(Edit3->text().trimmed())) +
@@ -152,6 +155,9 @@ void TForm_Xgmm::AdvToolBarButton1Click() {
         ui::showInfo(QStringLiteral("未找到该用户,密码没有修改！"));
         return;
     }
+    app::AuditLog::write({QStringLiteral("修改密码"), QStringLiteral("MZ_User"), Edit5->text() + u'/' + Edit1->text(),
+                          {}, {}, {}, {}});
+    transaction.commit();
     ui::showInfo(QStringLiteral("密码修改成功！"));
     accept();
 }

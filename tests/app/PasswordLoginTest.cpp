@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <memory>
 
+#include "app/LoginThrottle.h"
 #include "app/TForm_LongIn.h"
 #include "db/Connection.h"
 #include "db/Quote.h"
@@ -29,8 +30,6 @@ protected:
         if (!test::TestDatabase::available(GetParam()))
             GTEST_SKIP() << "no " << test::TestDatabase::name(GetParam()).toStdString() << " database";
         m_database = std::make_unique<test::TestDatabase>(GetParam());
-        // The workstation's own files, after the server's data source has been read.
-        m_environment = std::make_unique<platform_test::ScratchEnvironment>();
         m_database->exec(QStringLiteral(
             "INSERT INTO MZ_MedOffice (DM, PYM, MedOffice, UseFlag) VALUES ('01', 'NK', '内科', '启用')"));
     }
@@ -39,7 +38,6 @@ protected:
         m_login.reset();
         db::Connection::shared().close();
         db::Connection::shared().setConnectionString(QString());
-        m_environment.reset();
         m_database.reset();
     }
 
@@ -56,7 +54,13 @@ protected:
 
     // The message the login gives, or kLoggedIn when the main window opens.
     QString logIn(const QString& name, const QString& password) {
-        m_login = std::make_unique<TForm_LongIn>();
+        {
+            // The login window writes the program's data source while it is made: in a
+            // private folder, put back before the test's database is reached.
+            platform_test::ScratchEnvironment scratch;
+            m_login = std::make_unique<TForm_LongIn>();
+        }
+        db::Connection::shared().close();
         db::Connection::shared().setConnectionString(m_database->connectionString());
         m_login->ComboBox1->addItem(QStringLiteral("内科"));
         m_login->ComboBox1->setCurrentIndex(0);
@@ -70,7 +74,6 @@ protected:
     }
 
     std::unique_ptr<test::TestDatabase> m_database;
-    std::unique_ptr<platform_test::ScratchEnvironment> m_environment;
     ui::MessageLog m_messages;
     std::unique_ptr<TForm_LongIn> m_login;
 };
@@ -144,6 +147,60 @@ TEST_P(PasswordLogin, PlainPasswordsLogInOnceAndAreRewrittenAsDigests) {
         EXPECT_EQ(logIn(QString::fromUtf8(c.name), c.password), c.answer);
     }
     EXPECT_EQ(storedPassword(QStringLiteral("张伟")), zhang) << "a digest is not rewritten";
+}
+
+// Five refused logins of one name, from this workstation and another, lock that name (and
+// only it) on every workstation; the refusals are in the audit trail, the locked attempts not.
+TEST_P(PasswordLogin, FiveRefusalsOfANameLockItOnEveryWorkstation) {
+    addUser(QStringLiteral("张伟"), QStringLiteral("123"));
+    addUser(QStringLiteral("李娜"), QStringLiteral("456"));
+    EXPECT_EQ(logIn(QStringLiteral("无名"), QStringLiteral("1")), QStringLiteral("输入不正确,请重新输入！"));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(logIn(QStringLiteral("张伟"), QStringLiteral("x")), QStringLiteral("密码不正确,请重新输入！"));
+    EXPECT_EQ(logIn(QStringLiteral("张伟"), QStringLiteral("123")), kLoggedIn) << "four refusals lock nothing";
+    EXPECT_EQ(logIn(QStringLiteral("张伟"), QStringLiteral("x")), QStringLiteral("密码不正确,请重新输入！"));
+
+    const std::unique_ptr<db::Connection> other = m_database->openAnother();
+    EXPECT_FALSE(app::LoginThrottle::locked(QStringLiteral("张伟"), QDateTime::currentDateTime(), *other));
+    app::LoginThrottle::recordFailure(QStringLiteral("内科"), QStringLiteral("张伟"), *other);
+    EXPECT_TRUE(app::LoginThrottle::locked(QStringLiteral("张伟"), QDateTime::currentDateTime(), *other));
+
+    const QString locked = QStringLiteral("登录失败次数过多，请10分钟后再试！");
+    EXPECT_EQ(logIn(QStringLiteral("张伟"), QStringLiteral("123")), locked);
+    EXPECT_EQ(logIn(QStringLiteral("张伟"), QStringLiteral("x")), locked);
+    EXPECT_EQ(logIn(QStringLiteral("李娜"), QStringLiteral("456")), kLoggedIn);
+    EXPECT_EQ(m_database->scalar(QStringLiteral("SELECT COUNT(*) FROM MZ_CZRZ WHERE CZLX='登录失败' AND UserName='张伟'"))
+                  .toInt(),
+              5);
+    EXPECT_EQ(m_database->scalar(QStringLiteral("SELECT COUNT(*) FROM MZ_CZRZ WHERE UserName='无名'")).toInt(), 1);
+    EXPECT_EQ(m_database->scalar(QStringLiteral("SELECT COUNT(*) FROM MZ_CZRZ WHERE JZ LIKE '%x%' OR XZ LIKE '%x%'"))
+                  .toInt(),
+              0);
+}
+
+// The lock needs five refusals within ten minutes and lasts ten minutes after the last of them.
+TEST_P(PasswordLogin, TheLockCoversTenMinutesAfterTheFifthRefusal) {
+    const QDateTime start(QDate(2024, 3, 5), QTime(10, 0, 0));
+    const auto refuse = [this](const QString& name, const QDateTime& at) {
+        m_database->exec(QStringLiteral("INSERT INTO MZ_CZRZ (CZSJ, UserName, CZLX) VALUES ('%1', %2, '登录失败')")
+                             .arg(at.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")), db::quote(name)));
+    };
+    for (int minute : {0, 2, 4, 6, 8}) refuse(QStringLiteral("张伟"), start.addSecs(60 * minute));
+    for (int minute : {0, 3, 6, 9, 12}) refuse(QStringLiteral("李娜"), start.addSecs(60 * minute));
+    db::Connection& connection = m_database->connection();
+    const struct {
+        const char* name;
+        int secondsAfterStart;
+        bool locked;
+    } cases[] = {
+        {"张伟", 7 * 60, false},            {"张伟", 8 * 60, true},   {"张伟", 17 * 60 + 59, true},
+        {"张伟", 18 * 60, false},           {"李娜", 12 * 60, false}, {"王强", 8 * 60, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " +" + std::to_string(c.secondsAfterStart));
+        EXPECT_EQ(app::LoginThrottle::locked(QString::fromUtf8(c.name), start.addSecs(c.secondsAfterStart), connection),
+                  c.locked);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, PasswordLogin,

@@ -173,7 +173,7 @@ TEST_P(RefdataFaults, SetPasswordStoresNothingAtAFailureAndKeepsThePasswordTyped
                                statements = test::sweepStatementFaults(
                                    m_messages,
                                    [&] { QTest::mouseClick(dialog.AdvToolBarButton1, Qt::LeftButton); },
-                                   [&] { return dump(u"MZ_User"_qs); },
+                                   [&] { return dump(u"MZ_User"_qs) + dump(u"MZ_CZRZ"_qs); },
                                    [&] {
                                        EXPECT_EQ(dialog.Edit1->text(), u"张伟"_qs);
                                        EXPECT_EQ(dialog.Edit2->text(), u"n'ew"_qs);
@@ -188,6 +188,10 @@ TEST_P(RefdataFaults, SetPasswordStoresNothingAtAFailureAndKeepsThePasswordTyped
     EXPECT_TRUE(platform::PasswordHash::verify(
         m_database->scalar(u"SELECT PassWord FROM MZ_User WHERE UserId='1001'"_qs).toString(), u"n'ew"_qs));
     EXPECT_EQ(m_database->scalar(u"SELECT PassWord FROM MZ_User WHERE UserId='1002'"_qs).toString(), u"old"_qs);
+    // The audit row came with the change (the sweep failed the statements after the update
+    // too), and names the user, never the password.
+    EXPECT_EQ(m_database->rows(u"SELECT CZLX, BM, ZJ, JZ, XZ FROM MZ_CZRZ"_qs),
+              QStringList{u"设置密码|MZ_User|1001/张伟||"_qs});
 }
 
 TEST_P(RefdataFaults, ChangePasswordStoresNothingAtAFailureAndKeepsThePasswordsTyped) {
@@ -204,7 +208,7 @@ TEST_P(RefdataFaults, ChangePasswordStoresNothingAtAFailureAndKeepsThePasswordsT
             dialog.Edit4->setText(u"4'56"_qs);
             statements = test::sweepStatementFaults(
                 m_messages, [&] { QTest::mouseClick(dialog.AdvToolBarButton1, Qt::LeftButton); },
-                [&] { return dump(u"MZ_User"_qs); },
+                [&] { return dump(u"MZ_User"_qs) + dump(u"MZ_CZRZ"_qs); },
                 [&] {
                     EXPECT_EQ((QStringList{dialog.Edit2->text(), dialog.Edit3->text(), dialog.Edit4->text()}),
                               (QStringList{u"123"_qs, u"4'56"_qs, u"4'56"_qs}));
@@ -219,6 +223,8 @@ TEST_P(RefdataFaults, ChangePasswordStoresNothingAtAFailureAndKeepsThePasswordsT
     EXPECT_TRUE(platform::PasswordHash::verify(
         m_database->scalar(u"SELECT PassWord FROM MZ_User WHERE UserId='1001'"_qs).toString(), u"4'56"_qs));
     EXPECT_EQ(m_database->scalar(u"SELECT PassWord FROM MZ_User WHERE UserId='1002'"_qs).toString(), u"123"_qs);
+    EXPECT_EQ(m_database->rows(u"SELECT CZLX, BM, ZJ, UserName, MedOffice, JZ, XZ FROM MZ_CZRZ"_qs),
+              QStringList{u"修改密码|MZ_User|内科/张伟|张伟|内科||"_qs});
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, RefdataFaults, ::testing::Values(Backend::SQLite, Backend::PostgreSQL),
