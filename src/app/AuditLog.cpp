@@ -1,6 +1,7 @@
 #include "app/AuditLog.h"
 
 #include <QHostInfo>
+#include <QStringList>
 #include <QVariantList>
 
 #include "app/LoggedInUser.h"
@@ -25,6 +26,14 @@ QString fitted(const QString& text) {
     return text.left(100);
 }
 
+QString rowText(const db::DataSet& set, const QVariantList& values) {
+    QStringList parts;
+    // A NULL is left out: the key of a row not yet stored, a column never filled.
+    for (int i = 0; i < set.fieldCount() && i < values.size(); ++i)
+        if (!values.at(i).isNull()) parts << set.column(i).name + u'=' + values.at(i).toString();
+    return parts.join(u' ');
+}
+
 QString orLoggedIn(const QString& given, QString (*loggedIn)()) {
     return fitted(given.isEmpty() ? loggedIn() : given);
 }
@@ -42,6 +51,21 @@ void AuditLog::write(const Entry& entry, db::Connection& connection) {
                  orLoggedIn(entry.department, &loggedInDepartment), orLoggedIn(entry.userName, &loggedInUserName),
                  fitted(entry.action), fitted(entry.table), fitted(entry.key), entry.oldValues, entry.newValues},
                 connection);
+}
+
+void AuditLog::writeBatch(const QString& action, const db::DataSet& set, const QString& table,
+                          const std::vector<const db::Row*>& rows, db::Connection& connection) {
+    QStringList before;
+    QStringList after;
+    int added = 0, changed = 0, removed = 0;
+    for (const db::Row* row : rows) {
+        if (row->status != db::Row::Inserted) before << rowText(set, row->original);
+        if (row->status != db::Row::Deleted) after << rowText(set, row->values);
+        (row->status == db::Row::Inserted ? added : row->status == db::Row::Deleted ? removed : changed)++;
+    }
+    write({action, table, QStringLiteral("新增%1 修改%2 删除%3").arg(added).arg(changed).arg(removed),
+           before.join(u'\n'), after.join(u'\n'), {}, {}},
+          connection);
 }
 
 QList<QDateTime> AuditLog::failedLoginTimes(const QString& userName, const QDateTime& since,

@@ -4,7 +4,10 @@
 #include <QList>
 #include <QString>
 
+#include <vector>
+
 #include "db/Connection.h"
+#include "db/DataSet.h"
 
 namespace app {
 
@@ -29,6 +32,13 @@ public:
     static const QString kFailedLogin;  // the action of a refused login
 
     static void write(const Entry& entry, db::Connection& connection = db::Connection::shared());
+
+    // One row for a batch of reference data written through `set` (its setBeforeBatchCommit
+    // hook): the rows removed and changed as they were read, the rows added and changed as
+    // written, one "column=value" line per row.
+    static void writeBatch(const QString& action, const db::DataSet& set, const QString& table,
+                           const std::vector<const db::Row*>& rows,
+                           db::Connection& connection = db::Connection::shared());
 
     // The times of the refused logins of `userName` recorded at `since` or later, from any
     // workstation, oldest first.

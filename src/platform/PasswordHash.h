@@ -13,8 +13,9 @@ class PasswordHash {
 public:
     PasswordHash() = delete;
 
-    // Iterations of new digests: one login stays well under a third of a second here.
-    static constexpr int kIterations = 20000;
+    // Iterations of new digests: about 85 ms for one login on the development machine (two
+    // cores), still under 300 ms while both are busy with a build.
+    static constexpr int kIterations = 50000;
 
     // A new digest of `password` with a fresh random salt; two calls never give the same text.
     static QString hash(const QString& password);

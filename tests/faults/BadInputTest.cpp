@@ -52,7 +52,7 @@ const QString kAnyError = u"error: *"_qs;  // any text in the general error disp
 struct Stored {
     QString sql;       // a scalar query; empty: every table the windows write is as before
     QString expected;  // its value as text
-    QString password;  // when set: the query reads a stored password, a digest of this one
+    QString password = {};  // when set: the query reads a stored password, a digest of this one
 };
 
 // One case: which window, which control, what is typed there; what the window shows, how

@@ -146,7 +146,7 @@ TEST_P(RefdataFaults, ReferenceBatchStoresNothingAtAFailureAndEveryChangeOnceAtT
 
     const int statements = test::sweepStatementFaults(
         m_messages, [&] { QTest::mouseClick(m_window->AdvToolBarButton2, Qt::LeftButton); },
-        [&] { return dump(u"MZ_YYFS"_qs); },
+        [&] { return dump(u"MZ_YYFS"_qs) + dump(u"MZ_CZRZ"_qs); },
         [&] {
             EXPECT_EQ(shown(u"用药方式"_qs), held);
             EXPECT_EQ(shown(u"代码"_qs), (QStringList{u"01"_qs, u"03"_qs, u"04"_qs}));
@@ -158,6 +158,11 @@ TEST_P(RefdataFaults, ReferenceBatchStoresNothingAtAFailureAndEveryChangeOnceAtT
     EXPECT_FALSE(set->hasPendingChanges());
     EXPECT_EQ(m_database->rows(u"SELECT DM, PYM, YYFS FROM MZ_YYFS ORDER BY DM"_qs),
               (QStringList{u"01|KF|含服"_qs, u"03|WY|O'外用"_qs, u"04|WH|雾化"_qs}));
+    // The batch's audit row came with it: the rows before and after, as the grid names them.
+    EXPECT_EQ(m_database->rows(u"SELECT CZLX, BM, ZJ, JZ, XZ FROM MZ_CZRZ"_qs),
+              QStringList{u"基础数据维护|MZ_YYFS|新增1 修改1 删除1|代码=01 拼音码=KF 用药方式=口服 RID=1\n"
+                          "代码=02 拼音码=JZ 用药方式=静注 RID=2|代码=01 拼音码=KF 用药方式=含服 RID=1\n"
+                          "代码=04 拼音码=WH 用药方式=雾化"_qs});
 }
 
 TEST_P(RefdataFaults, SetPasswordStoresNothingAtAFailureAndKeepsThePasswordTyped) {
