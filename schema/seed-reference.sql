@@ -179,6 +179,7 @@ INSERT INTO MZ_System (Type, Parameter, Notes) VALUES ('处方规则提示', '�
 INSERT INTO MZ_System (Type, Parameter, Notes) VALUES ('中草药默认副数', '7', '开中草药处方时建议的副数');
 INSERT INTO MZ_System (Type, Parameter, Notes) VALUES ('处方打印份数', '1', '每次打印处方的份数');
 INSERT INTO MZ_System (Type, Parameter, Notes) VALUES ('处方打印患者姓名', '否', '是：处方上打印患者姓名；否：姓名处打印※※※※');
+INSERT INTO MZ_System (Type, Parameter, Notes) VALUES ('维护人员', '', '可进入基本信息维护、报表模板库并设置他人密码的用户名，以逗号分隔；空：所有用户');
 
 -- The site row; the hospital-name window renames it.
 INSERT INTO MZ_Register (HisName) VALUES ('未注册医院');

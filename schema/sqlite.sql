@@ -277,6 +277,21 @@ CREATE TABLE MZ_SysFrxPath (
     RID        INTEGER PRIMARY KEY AUTOINCREMENT
 );
 
+-- The audit trail: who changed what, from which workstation, with the values before and
+-- after as text; written in the transaction of the change it records.
+CREATE TABLE MZ_CZRZ (
+    CZSJ      DATETIME,
+    GZZ       TEXT,
+    MedOffice TEXT,
+    UserName  TEXT,
+    CZLX      TEXT,
+    BM        TEXT,
+    ZJ        TEXT,
+    JZ        TEXT,
+    XZ        TEXT,
+    RID       INTEGER PRIMARY KEY AUTOINCREMENT
+);
+
 -- Indexes for the statements that run on the large tables: prescription number,
 -- time of saving, patient name, template number.
 CREATE INDEX IX_MZ_CFXX_MZCFH ON MZ_CFXX (MZCFH);
@@ -284,3 +299,5 @@ CREATE INDEX IX_MZ_CFXX_CreateDate ON MZ_CFXX (CreateDate);
 CREATE INDEX IX_MZ_CFXX_MZNAME ON MZ_CFXX (MZNAME);
 CREATE INDEX IX_MZ_PatBasInf_MZCFH ON MZ_PatBasInf (MZCFH);
 CREATE INDEX IX_MZ_CFMB_MBBH ON MZ_CFMB (MBBH);
+CREATE INDEX IX_MZ_CZRZ_UserName_CZSJ ON MZ_CZRZ (UserName, CZSJ);
+CREATE INDEX IX_MZ_CZRZ_CZSJ ON MZ_CZRZ (CZSJ);

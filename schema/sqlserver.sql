@@ -248,7 +248,7 @@ CREATE TABLE MZ_User (
     MaxNumber    int,
     DocNurseType nvarchar(20),
     UseFlag      nvarchar(10),
-    PassWord     nvarchar(50),
+    PassWord     nvarchar(128),
     RID          int identity(1,1) primary key
 );
 
@@ -277,6 +277,21 @@ CREATE TABLE MZ_SysFrxPath (
     RID        int identity(1,1) primary key
 );
 
+-- The audit trail: who changed what, from which workstation, with the values before and
+-- after as text; written in the transaction of the change it records.
+CREATE TABLE MZ_CZRZ (
+    CZSJ      datetime2(0),
+    GZZ       nvarchar(100),
+    MedOffice nvarchar(100),
+    UserName  nvarchar(100),
+    CZLX      nvarchar(100),
+    BM        nvarchar(100),
+    ZJ        nvarchar(100),
+    JZ        nvarchar(max),
+    XZ        nvarchar(max),
+    RID       int identity(1,1) primary key
+);
+
 -- Indexes for the statements that run on the large tables: prescription number,
 -- time of saving, patient name, template number.
 CREATE INDEX IX_MZ_CFXX_MZCFH ON MZ_CFXX (MZCFH);
@@ -284,3 +299,5 @@ CREATE INDEX IX_MZ_CFXX_CreateDate ON MZ_CFXX (CreateDate);
 CREATE INDEX IX_MZ_CFXX_MZNAME ON MZ_CFXX (MZNAME);
 CREATE INDEX IX_MZ_PatBasInf_MZCFH ON MZ_PatBasInf (MZCFH);
 CREATE INDEX IX_MZ_CFMB_MBBH ON MZ_CFMB (MBBH);
+CREATE INDEX IX_MZ_CZRZ_UserName_CZSJ ON MZ_CZRZ (UserName, CZSJ);
+CREATE INDEX IX_MZ_CZRZ_CZSJ ON MZ_CZRZ (CZSJ);

@@ -72,6 +72,7 @@ private:
     void fillDoctors();
     // The login test; true when the department, user and password passed.
     bool checkLogin();
+    void hashStoredPassword(int rid, const QString& stored, const QString& typed);
     void openMainWindow();
 
     bool m_listed = false;  // the department list is read once, when the window is first shown

@@ -7,12 +7,14 @@
 #include <QSignalBlocker>
 #include <QUrl>
 
+#include "app/LoginThrottle.h"
 #include "app/TForm_LongIn.h"
 #include "app/TForm_ZCK.h"
 #include "app/Windows.h"
 #include "db/DataSet.h"
 #include "db/Query.h"
 #include "db/Quote.h"
+#include "platform/PasswordHash.h"
 #include "platform/Paths.h"
 #include "ui/Messages.h"
 #include "ui/Modal.h"
@@ -59,11 +61,19 @@ void TForm_LongIn::fillDoctors() {
 bool TForm_LongIn::checkLogin() {
     const QString department = ComboBox1->currentText().trimmed();
     const QString user = ComboBox2->currentText().trimmed();
+    const QString typed = Edit1->text().trimmed();
     const QString sql = QStringLiteral("select * from MZ_User where MedOffice=") + db::quote(department) +
                         QStringLiteral(" ") + u'\n' + QStringLiteral(" and UserName=") + db::quote(user) +
                         QStringLiteral(" and DocNurseType='医生' and UseFlag='启用' ");
+    if (app::LoginThrottle::locked(user)) {
+        ui::showInfo(QStringLiteral("登录失败次数过多，请10分钟后再试！"));
+        return false;
+    }
     const std::unique_ptr<db::DataSet> rows = db::openQuery(sql);
     if (rows->isEmpty()) {
+        // As long as checking a real user's password, so the delay tells nothing.
+        platform::PasswordHash::verifyNothing(typed);
+        app::LoginThrottle::recordFailure(department, user);
         ui::showInfo(QStringLiteral("输入不正确,请重新输入！"));
         return false;
     }
@@ -72,21 +82,34 @@ bool TForm_LongIn::checkLogin() {
         ComboBox1->setFocus();
         return false;
     }
-    // The first row decides; each pair is compared exactly (letter case matters) after
-    // trimming, a NULL reading as an empty text.
+    // The first row decides; the password is checked against its stored digest (or plain
+    // text, for a row written before passwords were hashed), the names compared exactly
+    // (letter case matters) after trimming, a NULL reading as an empty text.
     rows->first();
     const auto same = [&rows](const QString& column, const QString& entered) {
         return rows->fieldByName(column).asString().trimmed() == entered.trimmed();
     };
-    if (!same(QStringLiteral("PassWord"), Edit1->text()) ||
-        !same(QStringLiteral("UserName"), ComboBox2->currentText()) ||
+    const QString stored = rows->fieldByName(QStringLiteral("PassWord")).asString();
+    if (!platform::PasswordHash::verify(stored, typed) || !same(QStringLiteral("UserName"), ComboBox2->currentText()) ||
         !same(QStringLiteral("MedOffice"), ComboBox1->currentText())) {
+        app::LoginThrottle::recordFailure(department, user);
         ui::showInfo(QStringLiteral("密码不正确,请重新输入！"));
         Edit1->clear();
         Edit1->setFocus();
         return false;
     }
+    if (!platform::PasswordHash::isHashed(stored))
+        hashStoredPassword(rows->fieldByName(QStringLiteral("RID")).asInteger(), stored, typed);
     return true;
+}
+
+// A password still kept in plain text is replaced by its digest once it has proved right;
+// the update matches the text read, so a password changed meanwhile elsewhere stays.
+void TForm_LongIn::hashStoredPassword(int rid, const QString& stored, const QString& typed) {
+    const QString sameStored = stored.isEmpty() ? QStringLiteral("(PassWord IS NULL OR PassWord='')")
+                                                : QStringLiteral("PassWord=") + db::quote(stored);
+    db::execute(QStringLiteral("update MZ_User set PassWord=") + db::quote(platform::PasswordHash::hash(typed)) +
+                QStringLiteral(" where RID=") + QString::number(rid) + QStringLiteral(" and ") + sameStored);
 }
 
 void TForm_LongIn::openMainWindow() {

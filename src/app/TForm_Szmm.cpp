@@ -6,9 +6,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/AuditLog.h"
 #include "db/DataSet.h"
 #include "db/Query.h"
 #include "db/Quote.h"
+#include "db/Transaction.h"
+#include "platform/PasswordHash.h"
 #include "refdata/TForm_NewXtwh.h"
 #include "ui/Guard.h"
 #include "ui/Icons.h"
@@ -94,15 +97,19 @@ void TForm_Szmm::FormShow() {
 // The update matches the chosen row's number and name as they stand; success is told only
 // when a row took the new password.
 void TForm_Szmm::AdvToolBarButton1Click() {
-    const QString sql = QStringLiteral("update MZ_User set PassWord=") + db::quote(Edit2->text().trimmed()) +
-                        QStringLiteral(" ") + QStringLiteral(" where UserId=") +
-                        db::quote(currentUserValue(QStringLiteral("编号"))) +
-                        QStringLiteral(" and UserName=") +
-                        db::quote(currentUserValue(QStringLiteral("用户名称"))) + QStringLiteral(" ");
+    const QString id = currentUserValue(QStringLiteral("编号"));
+    const QString name = currentUserValue(QStringLiteral("用户名称"));
+    const QString sql = QStringLiteral("update MZ_User set PassWord=") +
+                        db::quote(platform::PasswordHash::hash(Edit2->text().trimmed())) + QStringLiteral(" ") +
+                        QStringLiteral(" where UserId=") + db::quote(id) + QStringLiteral(" and UserName=") +
+                        db::quote(name) + QStringLiteral(" ");
+    db::Transaction transaction(db::Connection::shared());
     if (db::execute(sql) <= 0) {
         ui::showInfo(QStringLiteral("未找到该用户,密码没有修改！"));
         return;
     }
+    app::AuditLog::write({QStringLiteral("设置密码"), QStringLiteral("MZ_User"), id + u'/' + name, {}, {}, {}, {}});
+    transaction.commit();
     ui::showInfo(QStringLiteral("密码设置成功!"));
     accept();
 }

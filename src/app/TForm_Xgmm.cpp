@@ -7,10 +7,13 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/AuditLog.h"
 #include "app/LoggedInUser.h"
 #include "db/DataSet.h"
 #include "db/Query.h"
 #include "db/Quote.h"
+#include "db/Transaction.h"
+#include "platform/PasswordHash.h"
 #include "ui/Guard.h"
 #include "ui/Icons.h"
 #include "ui/Messages.h"
@@ -129,9 +132,8 @@ void TForm_Xgmm::AdvToolBarButton1Click() {
         db::quote(Edit1->text()) + QStringLiteral(" and MedOffice=") + db::quote(Edit5->text()) +
         QStringLiteral(" "));
     user->first();
-    const QString stored =
-        user->isEmpty() ? QString() : user->fieldByName(QStringLiteral("PassWord")).asString().trimmed();
-    if (stored != Edit2->text().trimmed()) {
+    const QString stored = user->isEmpty() ? QString() : user->fieldByName(QStringLiteral("PassWord")).asString();
+    if (!platform::PasswordHash::verify(stored, Edit2->text().trimmed())) {
         ui::showInfo(QStringLiteral("原密码不正确,请重新录入！"));
         clearPasswords();
         Edit2->setFocus();
@@ -143,14 +145,19 @@ void TForm_Xgmm::AdvToolBarButton1Click() {
         Edit2->setFocus();
         return;
     }
+    db::Transaction transaction(db::Connection::shared());
     const int changed =
-        db::execute(QStringLiteral("update MZ_User set PassWord=") + db::quote(Edit3->text().trimmed()) +
+        db::execute(QStringLiteral("update MZ_User set PassWord=") +
+                    db::quote(platform::PasswordHash::hash(Edit3->text().trimmed())) +
                     QStringLiteral(" ") + QStringLiteral(" where UserName=") + db::quote(Edit1->text()) +
                     QStringLiteral(" and MedOffice=") + db::quote(Edit5->text()) + QStringLiteral(" "));
     if (changed <= 0) {
         ui::showInfo(QStringLiteral("未找到该用户,密码没有修改！"));
         return;
     }
+    app::AuditLog::write({QStringLiteral("修改密码"), QStringLiteral("MZ_User"), Edit5->text() + u'/' + Edit1->text(),
+                          {}, {}, {}, {}});
+    transaction.commit();
     ui::showInfo(QStringLiteral("密码修改成功！"));
     accept();
 }

@@ -80,6 +80,8 @@ void TForm_ZCK::createMenu() {
 
     N4 = addMenu(QStringLiteral("N4"), QStringLiteral("系统维护"));
     N5 = addItem(N4, QStringLiteral("N5"), QStringLiteral("基本信息维护"));
+    // Every user changes his own password here, also one not allowed into 基本信息维护.
+    N14 = addItem(N4, QStringLiteral("N14"), QStringLiteral("修改密码"));
     N8 = addItem(N4, QStringLiteral("N8"), QStringLiteral("处方模板维护"));
     // The common address and diagnosis lists are kept from the prescription window; these
     // two items are there and enabled, and do nothing.
@@ -136,6 +138,7 @@ void TForm_ZCK::connectHandlers() {
     connect(N8, &QAction::triggered, this, ui::guarded(this, &TForm_ZCK::N8Click));
     connect(N9, &QAction::triggered, this, ui::guarded(this, &TForm_ZCK::N9Click));
     connect(N13, &QAction::triggered, this, ui::guarded(this, &TForm_ZCK::N13Click));
+    connect(N14, &QAction::triggered, this, ui::guarded(this, &TForm_ZCK::N14Click));
     connect(ADVTB1, &QToolButton::clicked, this, ui::guarded(this, &TForm_ZCK::ADVTB1Click));
     connect(ADVTB99, &QToolButton::clicked, this, ui::guarded(this, &TForm_ZCK::ADVTB99Click));
 }
@@ -178,6 +181,10 @@ void TForm_ZCK::N3Click() {
 
 void TForm_ZCK::N5Click() {
     app::openReferenceDataWindow(this);
+}
+
+void TForm_ZCK::N14Click() {
+    app::openPasswordChange(this);
 }
 
 void TForm_ZCK::N6Click() {

@@ -30,6 +30,7 @@ public:
     QAction* N3 = nullptr;
     QMenu* N4 = nullptr;  // "系统维护"
     QAction* N5 = nullptr;
+    QAction* N14 = nullptr;  // "修改密码"
     QAction* N8 = nullptr;
     QAction* N10 = nullptr;
     QAction* N11 = nullptr;
@@ -58,6 +59,7 @@ public:
     void N8Click();
     void N9Click();
     void N13Click();
+    void N14Click();
     void ADVTB1Click();
     void ADVTB99Click();
 

@@ -1,8 +1,10 @@
 #include "app/Windows.h"
 
+#include "app/MaintenanceRights.h"
 #include "app/TForm_About.h"
 #include "app/TForm_RegYYMC.h"
 #include "app/TForm_SJKLJPZ.h"
+#include "app/TForm_Xgmm.h"
 #include "prescription/TForm_CFLR.h"
 #include "printing/TForm_UpdateFrx.h"
 #include "refdata/TForm_NewXtwh.h"
@@ -44,6 +46,7 @@ void openPrescriptionWindow(QWidget* parent) {
 }
 
 void openReferenceDataWindow(QWidget* parent) {
+    if (!MaintenanceRights::check()) return;
     openModal(Form_NewXtwh, parent, QStringLiteral("TForm_NewXtwh"));
 }
 
@@ -52,6 +55,7 @@ void openTemplateWindow(QWidget* parent) {
 }
 
 void openReportTemplateWindow(QWidget* parent) {
+    if (!MaintenanceRights::check()) return;
     openModal(Form_UpdateFrx, parent, QStringLiteral("TForm_UpdateFrx"));
 }
 
@@ -69,6 +73,10 @@ bool templateStoreOffered() {
 
 void openHospitalNameWindow(QWidget* parent) {
     openModal(Form_RegYYMC, parent, QStringLiteral("TForm_RegYYMC"));
+}
+
+void openPasswordChange(QWidget* parent) {
+    openModal(Form_Xgmm, parent, QStringLiteral("TForm_Xgmm"));
 }
 
 void openAboutBox(QWidget* parent) {

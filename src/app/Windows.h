@@ -12,10 +12,11 @@ namespace app {
 // through ui::execModal, so the opener waits until it is closed.
 
 void openPrescriptionWindow(QWidget* parent);    // TForm_CFLR
-void openReferenceDataWindow(QWidget* parent);   // TForm_NewXtwh
+void openReferenceDataWindow(QWidget* parent);   // TForm_NewXtwh, for maintainers only
 void openTemplateWindow(QWidget* parent);        // TForm_CFMB
-void openReportTemplateWindow(QWidget* parent);  // TForm_UpdateFrx
+void openReportTemplateWindow(QWidget* parent);  // TForm_UpdateFrx, for maintainers only
 void openHospitalNameWindow(QWidget* parent);    // TForm_RegYYMC
+void openPasswordChange(QWidget* parent);        // TForm_Xgmm, open to every user
 void openAboutBox(QWidget* parent);              // TForm_About
 bool openConnectionSettings(QWidget* parent);    // TForm_SJKLJPZ; true when it switched the connection
 

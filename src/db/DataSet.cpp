@@ -410,9 +410,12 @@ void DataSet::updateBatch() {
     // Keys handed out by the database are kept aside until the commit has succeeded, so a
     // failed batch leaves every row exactly as it was before.
     std::vector<QVariant> keys(pending.size());
-    TableWriter writer(*m_connection, writeTarget());
+    const TableWriter::Target target = writeTarget();
+    TableWriter writer(*m_connection, target);
     Transaction transaction(*m_connection);
     for (size_t i = 0; i < pending.size(); ++i) keys[i] = writer.write(*pending[i]);
+    if (m_beforeBatchCommit)
+        m_beforeBatchCommit(target.table, std::vector<const Row*>(pending.begin(), pending.end()));
     transaction.commit();
     for (size_t i = 0; i < pending.size(); ++i) {
         Row* row = pending[i];

@@ -97,6 +97,13 @@ public:
 
     // ---- batch ----
     void updateBatch();  // writes every held change in one transaction
+    // Runs inside updateBatch's transaction once every held change is written, before the
+    // commit, with the table written and the rows written (in the order written; their
+    // values and, for changed and removed rows, the values read): an audit trail records
+    // them there, so that both are stored or neither. An exception from it rolls the batch
+    // back and keeps every change.
+    using BatchHook = std::function<void(const QString& table, const std::vector<const Row*>& written)>;
+    void setBeforeBatchCommit(BatchHook hook) { m_beforeBatchCommit = std::move(hook); }
     void cancelBatch();  // drops every held change
     bool hasPendingChanges() const;
 
@@ -169,6 +176,7 @@ private:
     QString m_sortText;
     RowSorter::Keys m_sortKeys;
     std::function<void()> m_beforePost;
+    BatchHook m_beforeBatchCommit;
     std::function<void()> m_onNewRecord;
 };
 

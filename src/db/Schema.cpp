@@ -48,6 +48,7 @@ QList<TableInfo> buildTables() {
     t.append({tables::MZ_System, {"xh", "Type", "Parameter", "Notes"}});
     t.append({tables::MZ_Register, {"HisName", "RID"}});
     t.append({tables::MZ_SysFrxPath, {"XH", "FrxName", "Frx", "UpdateFlag", "UpdateDate", "Flag", "RID"}});
+    t.append({tables::MZ_CZRZ, {"CZSJ", "GZZ", "MedOffice", "UserName", "CZLX", "BM", "ZJ", "JZ", "XZ", "RID"}});
     return t;
 }
 

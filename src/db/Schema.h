@@ -31,6 +31,7 @@ inline constexpr auto MZ_User = "MZ_User";
 inline constexpr auto MZ_System = "MZ_System";
 inline constexpr auto MZ_Register = "MZ_Register";
 inline constexpr auto MZ_SysFrxPath = "MZ_SysFrxPath";
+inline constexpr auto MZ_CZRZ = "MZ_CZRZ";  // the audit trail
 }  // namespace tables
 
 // One constant per column name; a name used by several tables appears once.

@@ -3,6 +3,7 @@
 #include <QSqlQuery>
 #include <vector>
 
+#include "app/AuditLog.h"
 #include "db/Column.h"
 #include "db/Connection.h"
 #include "db/DataSet.h"
@@ -105,6 +106,15 @@ db::Row heldRow(const StoredRows& stored, const PrescriptionStore::Values& held,
     return row;
 }
 
+// A line as the audit trail shows it: its place, drug, usage and amounts.
+QString lineText(const StoredRows& stored, const QVariantList& values) {
+    QStringList parts;
+    for (const char* name :
+         {"MAINFZH", "SUBFZH", "CFLR", "GG", "YYFS", "ZXPL", "YCJL", "JLDW", "ZYFS", "SL", "SLDW", "LSDJ", "JE"})
+        parts << QString::fromLatin1(name) + u'=' + values.value(stored.indexOf(name)).toString();
+    return parts.join(u' ');
+}
+
 bool isDigits(const QString& text) {
     if (text.isEmpty()) return false;
     for (QChar c : text)
@@ -131,9 +141,19 @@ PrescriptionStore::Result PrescriptionStore::save(const Input& input) {
     } else {
         result.number = input.number.trimmed();
     }
-    writeLines(input, result.number);
+    const LineChanges changes = writeLines(input, result.number);
     result.total = totalOf(result.number);
     writePatient(input.patient, result.number, result.total);
+    // The first save, and every later one that changes or removes a stored line, is recorded.
+    if (input.firstSave || !changes.before.isEmpty()) {
+        app::AuditLog::Entry entry;
+        entry.action = input.firstSave ? QStringLiteral("保存处方") : QStringLiteral("修改处方");
+        entry.table = QStringLiteral("MZ_CFXX");
+        entry.key = result.number;
+        entry.oldValues = changes.before.join(u'\n');
+        entry.newValues = changes.after.join(u'\n');
+        app::AuditLog::write(entry, m_connection);
+    }
     transaction.commit();
     return result;
 }
@@ -193,7 +213,7 @@ QSet<QString> PrescriptionStore::takenNumbers(const QString& from, const QString
 
 // Deleted lines first, then changed ones, then new ones in the window's order, so that the
 // keys the database gives keep that order.
-void PrescriptionStore::writeLines(const Input& input, const QString& number) {
+PrescriptionStore::LineChanges PrescriptionStore::writeLines(const Input& input, const QString& number) {
     StoredRows stored = readStored(m_connection, QStringLiteral("MZ_CFXX"), "XH", number);
     const int numberColumn = stored.indexOf("MZCFH");
 
@@ -216,6 +236,7 @@ void PrescriptionStore::writeLines(const Input& input, const QString& number) {
         (row.status == db::Row::Inserted ? added : changed).push_back(std::move(row));
     }
 
+    LineChanges changes;
     db::TableWriter writer(m_connection, {stored.table, &stored.columns, stored.key});
     for (qlonglong key : stored.order) {
         if (kept.contains(key) || !input.storedLineKeys.contains(key)) continue;
@@ -223,9 +244,21 @@ void PrescriptionStore::writeLines(const Input& input, const QString& number) {
         doomed.status = db::Row::Deleted;
         doomed.original = stored.rows.value(key);
         writer.write(doomed);
+        changes.before << lineText(stored, doomed.original);
     }
-    for (const db::Row& row : changed) writer.write(row);
-    for (const db::Row& row : added) writer.write(row);
+    for (const db::Row& row : changed) {
+        writer.write(row);
+        const QString before = lineText(stored, row.original);
+        const QString after = lineText(stored, row.values);
+        if (before == after) continue;
+        changes.before << before;
+        changes.after << after;
+    }
+    for (const db::Row& row : added) {
+        writer.write(row);
+        changes.after << lineText(stored, row.values);
+    }
+    return changes;
 }
 
 // SUMJE: the amounts of the lines stored under the number once the lines are written.

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 namespace db {
@@ -52,7 +53,12 @@ public:
 private:
     void lockNumbering();
     QSet<QString> takenNumbers(const QString& from, const QString& to);
-    void writeLines(const Input& input, const QString& number);
+    // The lines a save removed or changed, before and after (and the lines it added), as text.
+    struct LineChanges {
+        QStringList before;
+        QStringList after;
+    };
+    LineChanges writeLines(const Input& input, const QString& number);
     double totalOf(const QString& number);
     void writePatient(const Values& patient, const QString& number, double total);
 

@@ -10,6 +10,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/AuditLog.h"
 #include "db/DataSet.h"
 #include "db/DataSource.h"
 #include "db/Quote.h"
@@ -40,6 +41,9 @@ PhrasePicker::PhrasePicker(const PhraseList& list, QWidget* parent) : QDialog(pa
                    Qt::WindowCloseButtonHint);
     m_set = new db::DataSet(this);
     m_set->setObjectName(list.dataSetName);
+    m_set->setBeforeBatchCommit([this](const QString& table, const std::vector<const db::Row*>& rows) {
+        app::AuditLog::writeBatch(m_list.caption, *m_set, table, rows);
+    });
     DataSource1 = new db::DataSource(m_set, this);
     DataSource1->setObjectName(QStringLiteral("DataSource1"));
 

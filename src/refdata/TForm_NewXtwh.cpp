@@ -20,6 +20,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "app/AuditLog.h"
 #include "db/DataSet.h"
 #include "db/DataSource.h"
 #include "ui/Artwork.h"
@@ -55,6 +56,9 @@ void TForm_NewXtwh::createControls() {
     setObjectName(QStringLiteral("Form_NewXtwh"));
     ADO_Xtwh = new db::DataSet(this);
     ADO_Xtwh->setObjectName(QStringLiteral("ADO_Xtwh"));
+    ADO_Xtwh->setBeforeBatchCommit([this](const QString& table, const std::vector<const db::Row*>& rows) {
+        app::AuditLog::writeBatch(QStringLiteral("基础数据维护"), *ADO_Xtwh, table, rows);
+    });
     DataSource1 = new db::DataSource(this);
     DataSource1->setObjectName(QStringLiteral("DataSource1"));
 

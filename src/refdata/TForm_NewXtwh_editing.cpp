@@ -5,6 +5,7 @@
 #include <QToolButton>
 
 #include "app/TForm_Szmm.h"
+#include "app/MaintenanceRights.h"
 #include "app/TForm_Xgmm.h"
 #include "db/DataSet.h"
 #include "refdata/PinyinCodeFill.h"
@@ -66,6 +67,7 @@ void TForm_NewXtwh::DBGridEh1CellClick(int row) {
 }
 
 void TForm_NewXtwh::AdvToolBarButton7Click() {
+    if (!app::MaintenanceRights::check()) return;
     ui::openModal(Form_Szmm, this);
 }
 

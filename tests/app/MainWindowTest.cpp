@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalSpy>
@@ -59,17 +60,17 @@ TEST_F(MainWindowTest, MenuBarHoldsEveryItemInOrderWithTheReportDesignItemHidden
     EXPECT_EQ(menus, (QStringList{"日常业务", "系统维护", "帮助"}));
 
     EXPECT_EQ(visibleItems(window.N1), (QStringList{"开处方", "退出"}));
-    EXPECT_EQ(visibleItems(window.N4), (QStringList{"基本信息维护", "处方模板维护", "常用住址信息维护",
+    EXPECT_EQ(visibleItems(window.N4), (QStringList{"基本信息维护", "修改密码", "处方模板维护", "常用住址信息维护",
                                                     "常用诊断信息维护", "-", "注册医院名称"}));
     EXPECT_EQ(visibleItems(window.N7), QStringList{"关于"});
 
     // Every item is found by its component name; the hidden one sits after the separator.
-    const QStringList names = {"N2", "N3", "N5", "N8", "N10", "N11", "N12", "N6", "N13", "N9"};
+    const QStringList names = {"N2", "N3", "N5", "N14", "N8", "N10", "N11", "N12", "N6", "N13", "N9"};
     for (const QString& name : names)
         EXPECT_NE(window.findChild<QAction*>(name), nullptr) << name.toStdString();
     QStringList order;
     for (const QAction* action : window.N4->actions()) order.append(action->objectName());
-    EXPECT_EQ(order, (QStringList{"N5", "N8", "N10", "N11", "N12", "N6", "N13"}));
+    EXPECT_EQ(order, (QStringList{"N5", "N14", "N8", "N10", "N11", "N12", "N6", "N13"}));
     EXPECT_FALSE(window.N6->isVisible());
     EXPECT_TRUE(window.N10->isEnabled());
     EXPECT_TRUE(window.N11->isEnabled());
@@ -108,6 +109,7 @@ TEST_F(MainWindowTest, EachMenuItemOpensItsWindow) {
     } items[] = {
         {window.N2, "TForm_CFLR"},     {window.N5, "TForm_NewXtwh"}, {window.N8, "TForm_CFMB"},
         {window.N13, "TForm_RegYYMC"}, {window.N9, "TForm_About"},   {window.N6, "TForm_UpdateFrx"},
+        {window.N14, "TForm_Xgmm"},
     };
     for (const auto& entry : items) {
         SCOPED_TRACE(entry.item->objectName().toStdString());
@@ -116,6 +118,47 @@ TEST_F(MainWindowTest, EachMenuItemOpensItsWindow) {
         EXPECT_EQ(m_requested, QStringList{QString::fromLatin1(entry.opens)});
     }
     EXPECT_TRUE(m_messages.isEmpty());
+}
+
+// "维护人员" names who may open the reference data and the template store; a user not named
+// is told so and nothing opens, while changing his own password stays open to him.
+TEST_F(MainWindowTest, MaintenanceWindowsOpenOnlyForTheNamedMaintainers) {
+    const struct {
+        const char* what;
+        const char* maintainers;  // nullptr: no such parameter row
+        bool allowed;
+    } cases[] = {
+        {"no parameter row", nullptr, true},
+        {"empty parameter", "", true},
+        {"named among others, full-width comma", "李娜， 张伟", true},
+        {"named, ASCII comma", "张伟,李娜", true},
+        {"not named", "李娜,王强", false},
+        {"a name only containing his", "张伟伟", false},
+    };
+    TForm_ZCK& window = openMainWindow();
+    m_login->ComboBox2->setEditText(QStringLiteral("张伟"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_database.exec(QStringLiteral("DELETE FROM MZ_System WHERE Type='维护人员'"));
+        if (c.maintainers)
+            m_database.exec(QStringLiteral("INSERT INTO MZ_System (Type, Parameter) VALUES ('维护人员', '%1')")
+                                .arg(QString::fromUtf8(c.maintainers)));
+        for (QAction* item : {window.N5, window.N6}) {
+            m_requested.clear();
+            m_messages.clear();
+            item->trigger();
+            if (c.allowed) {
+                EXPECT_EQ(m_requested.size(), 1);
+                EXPECT_TRUE(m_messages.isEmpty());
+            } else {
+                EXPECT_TRUE(m_requested.isEmpty());
+                EXPECT_EQ(m_messages.texts(), QStringList{QStringLiteral("您没有维护权限！")});
+            }
+        }
+        m_requested.clear();
+        window.N14->trigger();
+        EXPECT_EQ(m_requested, QStringList{QStringLiteral("TForm_Xgmm")});
+    }
 }
 
 TEST_F(MainWindowTest, AddressAndDiagnosisItemsOpenNothing) {

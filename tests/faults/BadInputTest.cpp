@@ -28,6 +28,7 @@
 #include "db/DataSet.h"
 #include "db/Quote.h"
 #include "faults/FaultWorld.h"
+#include "platform/PasswordHash.h"
 #include "platform/Paths.h"
 #include "platform/ScratchEnvironment.h"
 #include "refdata/TForm_ADDRESS.h"
@@ -51,6 +52,7 @@ const QString kAnyError = u"error: *"_qs;  // any text in the general error disp
 struct Stored {
     QString sql;       // a scalar query; empty: every table the windows write is as before
     QString expected;  // its value as text
+    QString password = {};  // when set: the query reads a stored password, a digest of this one
 };
 
 // One case: which window, which control, what is typed there; what the window shows, how
@@ -377,9 +379,7 @@ Stored nameStored(const QString& name) {
             u"1"_qs};
 }
 Stored passwordOf(const QString& id, const QString& password) {
-    return {u"SELECT COUNT(*) FROM MZ_User WHERE (UserId = '"_qs + id + u"' AND PassWord = "_qs +
-                db::quote(password) + u") OR (UserId = '002' AND PassWord = 'ln456')"_qs,
-            u"2"_qs};
+    return {u"SELECT PassWord FROM MZ_User WHERE UserId = '"_qs + id + u"'"_qs, {}, password};
 }
 Stored templateNamed(const QString& name) {
     return {
@@ -402,7 +402,7 @@ const QList<BadInput>& cases() {
         {"LoginUserTableMissing", "TForm_LongIn", "MZ_User", {}, {kAnyError}, -1, kNothing},
         {"LoginDepartmentTableMissing", "TForm_LongIn", "MZ_MedOffice", {}, {kAnyError}, 1, kNothing},
         {"LoginApostrophesAreJustCharacters", "TForm_LongIn", "apostrophes", u"o'b' OR '1'='1"_qs,
-         {u"opened: TForm_ZCK"_qs}, -1, kNothing},
+         {u"opened: TForm_ZCK"_qs}, -1, passwordOf(u"003"_qs, u"o'b' OR '1'='1"_qs)},
         // The prescription window.
         {"PatientNameInjected", "TForm_CFLR", "Edit1", u"O'Brien"_qs + kInjection, {kSaved}, -1,
          nameStored(u"O'Brien"_qs + kInjection), kBoth},
@@ -473,8 +473,8 @@ const QList<BadInput>& cases() {
         {"ChangePasswordOnReadOnlyFile", "TForm_Xgmm", "read-only file", u"new1"_qs, {kAnyError}, -1, kNothing},
         {"ChangePasswordEmptyEverything", "TForm_Xgmm", "everything", {}, {u"info: 原密码不正确,请重新录入！"_qs},
          -1, kNothing},
-        {"ChangePasswordNewLongOnServer", "TForm_Xgmm", "Edit3", kLong, {kAnyError}, -1, kNothing,
-         {Backend::PostgreSQL}},
+        {"ChangePasswordNewLong", "TForm_Xgmm", "Edit3", kLong, {u"info: 密码修改成功！"_qs}, -1,
+         passwordOf(u"001"_qs, kLong), kBoth},
         // The connection settings: the configuration file (GBK) cannot hold these characters;
         // it is left as it was. (listed: 0 = the file is unchanged.)
         {"SettingsServerEmoji", "TForm_SJKLJPZ", "Edit4", u"😀"_qs, {kCreated, kFailed03}, 0, kNothing},
@@ -543,6 +543,12 @@ TEST_P(BadInputAcrossWindows, GivesItsMessageOrAClearErrorAndWritesNothingPartia
             if (after.size() == 1 && after.first().startsWith(u"(cannot be read"_qs)) continue;
             EXPECT_EQ(after, before.value(table)) << table.toStdString();
         }
+    } else if (!c.stored.password.isNull()) {
+        const QString stored = world.database().scalar(c.stored.sql).toString();
+        EXPECT_TRUE(platform::PasswordHash::isHashed(stored)) << stored.left(100).toStdString();
+        EXPECT_TRUE(platform::PasswordHash::verify(stored, c.stored.password));
+        EXPECT_EQ(world.database().scalar(u"SELECT PassWord FROM MZ_User WHERE UserId = '002'"_qs).toString(),
+                  u"ln456"_qs);
     } else {
         EXPECT_EQ(world.database().scalar(c.stored.sql).toString(), c.stored.expected)
             << c.stored.sql.left(300).toStdString();

@@ -17,6 +17,7 @@
 #include "db/Connection.h"
 #include "db/DataSet.h"
 #include "faults/FaultWorld.h"
+#include "platform/PasswordHash.h"
 #include "refdata/TForm_DIAGNOSIS.h"
 #include "templates/TForm_CFMB.h"
 #include "templates/TForm_CFMBSAVE.h"
@@ -337,8 +338,8 @@ TEST_F(ServerFaults, PasswordChangeKeepsItsBoxesAndChangesThePasswordOnceTheServ
     });
     maintenance.N4->trigger();
     EXPECT_EQ(modal.openedClasses(), QStringList{u"TForm_Xgmm"_qs});
-    EXPECT_EQ(world->database().scalar(u"SELECT PassWord FROM MZ_User WHERE UserId = '001'"_qs).toString(),
-              u"new1"_qs);
+    EXPECT_TRUE(platform::PasswordHash::verify(
+        world->database().scalar(u"SELECT PassWord FROM MZ_User WHERE UserId = '001'"_qs).toString(), u"new1"_qs));
 }
 
 TEST_F(ServerFaults, LoginSaysTheServerIsUnreachableAndLogsInOnceItIsBack) {

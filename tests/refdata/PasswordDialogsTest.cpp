@@ -11,6 +11,7 @@
 #include "app/TForm_Xgmm.h"
 #include "db/DataSet.h"
 #include "db/Query.h"
+#include "platform/PasswordHash.h"
 #include "refdata/RefdataFixture.h"
 #include "ui/ScopedModalInterceptor.h"
 
@@ -77,6 +78,15 @@ protected:
             });
     }
 
+    // Whether the user's row holds `password`, as a digest or (untouched) as plain text.
+    bool holds(const QString& id, const QString& name, const QString& password) {
+        return platform::PasswordHash::verify(passwordOf(id, name), password);
+    }
+    bool holdsDigestOf(const QString& id, const QString& name, const QString& password) {
+        const QString stored = passwordOf(id, name);
+        return platform::PasswordHash::isHashed(stored) && platform::PasswordHash::verify(stored, password);
+    }
+
     QString m_shownName;
     QString m_shownDepartment;
     std::function<QStringList()> m_boxesAfter;
@@ -91,7 +101,7 @@ TEST_F(PasswordDialogs, SetPasswordMatchesTheChosenUsersIdAndName) {
     EXPECT_EQ(m_shownName, u"张伟"_qs);
     EXPECT_EQ(outcome.messages, QStringList{u"密码设置成功!"_qs});
     EXPECT_TRUE(outcome.closed);
-    EXPECT_EQ(passwordOf(u"1001"_qs, u"张伟"_qs), u"new1"_qs);
+    EXPECT_TRUE(holdsDigestOf(u"1001"_qs, u"张伟"_qs, u"new1"_qs));
     EXPECT_EQ(passwordOf(u"1001"_qs, u"张伟伟"_qs), u"old"_qs);
     EXPECT_EQ(passwordOf(u"1002"_qs, u"张伟"_qs), u"old"_qs);
 }
@@ -101,7 +111,7 @@ TEST_F(PasswordDialogs, SetPasswordCarriesApostrophesAsCharacters) {
     chooseUser(0);
     const Outcome outcome = setPassword(u"p'w"_qs);
     EXPECT_EQ(outcome.messages, QStringList{u"密码设置成功!"_qs});
-    EXPECT_EQ(passwordOf(u"7'1"_qs, u"O'Hara"_qs), u"p'w"_qs);
+    EXPECT_TRUE(holdsDigestOf(u"7'1"_qs, u"O'Hara"_qs, u"p'w"_qs));
 }
 
 TEST_F(PasswordDialogs, SetPasswordForAUserNoLongerThereSaysSoAndStaysOpen) {
@@ -170,7 +180,7 @@ TEST_F(PasswordDialogs, ChangePasswordChecksInOrderAndEmptiesTheBoxes) {
         if (!c.closed) {
             EXPECT_EQ(outcome.boxes, QStringList(3, QString()));
         }
-        EXPECT_EQ(passwordOf(u"1001"_qs, u"张伟"_qs), c.stored);
+        EXPECT_TRUE(holds(u"1001"_qs, u"张伟"_qs, c.stored));
     }
 }
 
@@ -180,7 +190,7 @@ TEST_F(PasswordDialogs, ChangePasswordChangesOnlyTheDoctorOfTheLoggedInDepartmen
     logIn(u"外科"_qs, u"张伟"_qs);
     const Outcome outcome = changePassword(u"123"_qs, u"456"_qs, u"456"_qs);
     EXPECT_EQ(outcome.messages, QStringList{u"密码修改成功！"_qs});
-    EXPECT_EQ(passwordOf(u"1002"_qs, u"张伟"_qs), u"456"_qs);
+    EXPECT_TRUE(holdsDigestOf(u"1002"_qs, u"张伟"_qs, u"456"_qs));
     EXPECT_EQ(passwordOf(u"1001"_qs, u"张伟"_qs), u"123"_qs);
 }
 
@@ -196,7 +206,32 @@ TEST_F(PasswordDialogs, ChangePasswordCarriesApostrophesAsCharacters) {
     logIn(u"急诊'科"_qs, u"O'Hara"_qs);
     const Outcome outcome = changePassword(u"it's"_qs, u"'"_qs, u"'"_qs);
     EXPECT_EQ(outcome.messages, QStringList{u"密码修改成功！"_qs});
-    EXPECT_EQ(passwordOf(u"1"_qs, u"O'Hara"_qs), u"'"_qs);
+    EXPECT_TRUE(holdsDigestOf(u"1"_qs, u"O'Hara"_qs, u"'"_qs));
+}
+
+// Two users given the same password keep different digests, neither of them the password; the
+// change dialog checks the old password against the digest.
+TEST_F(PasswordDialogs, PasswordsAreKeptAsSaltedDigests) {
+    addUser(u"1001"_qs, u"张伟"_qs, u"内科"_qs, u"old"_qs);
+    addUser(u"1002"_qs, u"李娜"_qs, u"内科"_qs, u"old"_qs);
+    chooseUser(0);
+    EXPECT_EQ(setPassword(u"same"_qs).messages, QStringList{u"密码设置成功!"_qs});
+    chooseUser(1);
+    EXPECT_EQ(setPassword(u"same"_qs).messages, QStringList{u"密码设置成功!"_qs});
+    const QString first = passwordOf(u"1001"_qs, u"张伟"_qs);
+    const QString second = passwordOf(u"1002"_qs, u"李娜"_qs);
+    EXPECT_TRUE(first.startsWith(u"pbkdf2-sha256$"_qs)) << first.toStdString();
+    EXPECT_NE(first, second);
+    EXPECT_FALSE(first.contains(u"same"_qs));
+    EXPECT_TRUE(holdsDigestOf(u"1002"_qs, u"李娜"_qs, u"same"_qs));
+
+    logIn(u"内科"_qs, u"张伟"_qs);
+    EXPECT_EQ(changePassword(u"SAME"_qs, u"new"_qs, u"new"_qs).messages,
+              QStringList{u"原密码不正确,请重新录入！"_qs});
+    EXPECT_EQ(passwordOf(u"1001"_qs, u"张伟"_qs), first);
+    EXPECT_EQ(changePassword(u"same"_qs, u"new"_qs, u"new"_qs).messages, QStringList{u"密码修改成功！"_qs});
+    EXPECT_TRUE(holdsDigestOf(u"1001"_qs, u"张伟"_qs, u"new"_qs));
+    EXPECT_TRUE(holdsDigestOf(u"1002"_qs, u"李娜"_qs, u"same"_qs));
 }
 
 }  // namespace

@@ -69,7 +69,8 @@ TEST_P(PickerFaults, SaveStoresNothingAtAFailureAndEveryHeldChangeOnceAtTheEnd) 
         ASSERT_EQ(column(window.list(), list().textField), held);
 
         statements = test::sweepStatementFaults(
-            log, [&] { click(window.ADVTB7); }, [&] { return database().rows(all); },
+            log, [&] { click(window.ADVTB7); },
+            [&] { return database().rows(all) + database().rows(u"SELECT * FROM MZ_CZRZ"_qs); },
             [&] {
                 EXPECT_EQ(column(window.list(), list().textField), held);
                 EXPECT_EQ(column(window.list(), u"DM"_qs), (QStringList{u"001"_qs, u"003"_qs, u"009"_qs}));
@@ -85,6 +86,9 @@ TEST_P(PickerFaults, SaveStoresNothingAtAFailureAndEveryHeldChangeOnceAtTheEnd) 
     EXPECT_EQ(database().rows(u"SELECT DM, PYM, "_qs + list().textField + u" FROM "_qs + list().table +
                               u" ORDER BY DM"_qs),
               (QStringList{u"001|A|改过的"_qs, u"003|C|O'丙"_qs, u"009|XJD|新'加的"_qs}));  // code from the phrase
+    // The batch's audit row came with it.
+    EXPECT_EQ(database().rows(u"SELECT BM, ZJ FROM MZ_CZRZ"_qs),
+              QStringList{list().table + u"|新增1 修改1 删除1"_qs});
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, PickerFaults,

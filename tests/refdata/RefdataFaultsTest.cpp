@@ -19,6 +19,7 @@
 #include "db/Connection.h"
 #include "db/DataSet.h"
 #include "db/Quote.h"
+#include "platform/PasswordHash.h"
 #include "platform/ScratchEnvironment.h"
 #include "refdata/RefdataFixture.h"  // texts printed as texts in failure messages
 #include "refdata/TForm_NewXtwh.h"
@@ -145,7 +146,7 @@ TEST_P(RefdataFaults, ReferenceBatchStoresNothingAtAFailureAndEveryChangeOnceAtT
 
     const int statements = test::sweepStatementFaults(
         m_messages, [&] { QTest::mouseClick(m_window->AdvToolBarButton2, Qt::LeftButton); },
-        [&] { return dump(u"MZ_YYFS"_qs); },
+        [&] { return dump(u"MZ_YYFS"_qs) + dump(u"MZ_CZRZ"_qs); },
         [&] {
             EXPECT_EQ(shown(u"用药方式"_qs), held);
             EXPECT_EQ(shown(u"代码"_qs), (QStringList{u"01"_qs, u"03"_qs, u"04"_qs}));
@@ -157,6 +158,11 @@ TEST_P(RefdataFaults, ReferenceBatchStoresNothingAtAFailureAndEveryChangeOnceAtT
     EXPECT_FALSE(set->hasPendingChanges());
     EXPECT_EQ(m_database->rows(u"SELECT DM, PYM, YYFS FROM MZ_YYFS ORDER BY DM"_qs),
               (QStringList{u"01|KF|含服"_qs, u"03|WY|O'外用"_qs, u"04|WH|雾化"_qs}));
+    // The batch's audit row came with it: the rows before and after, as the grid names them.
+    EXPECT_EQ(m_database->rows(u"SELECT CZLX, BM, ZJ, JZ, XZ FROM MZ_CZRZ"_qs),
+              QStringList{u"基础数据维护|MZ_YYFS|新增1 修改1 删除1|代码=01 拼音码=KF 用药方式=口服 RID=1\n"
+                          "代码=02 拼音码=JZ 用药方式=静注 RID=2|代码=01 拼音码=KF 用药方式=含服 RID=1\n"
+                          "代码=04 拼音码=WH 用药方式=雾化"_qs});
 }
 
 TEST_P(RefdataFaults, SetPasswordStoresNothingAtAFailureAndKeepsThePasswordTyped) {
@@ -172,7 +178,7 @@ TEST_P(RefdataFaults, SetPasswordStoresNothingAtAFailureAndKeepsThePasswordTyped
                                statements = test::sweepStatementFaults(
                                    m_messages,
                                    [&] { QTest::mouseClick(dialog.AdvToolBarButton1, Qt::LeftButton); },
-                                   [&] { return dump(u"MZ_User"_qs); },
+                                   [&] { return dump(u"MZ_User"_qs) + dump(u"MZ_CZRZ"_qs); },
                                    [&] {
                                        EXPECT_EQ(dialog.Edit1->text(), u"张伟"_qs);
                                        EXPECT_EQ(dialog.Edit2->text(), u"n'ew"_qs);
@@ -184,8 +190,13 @@ TEST_P(RefdataFaults, SetPasswordStoresNothingAtAFailureAndKeepsThePasswordTyped
     EXPECT_GE(statements, 1);
     EXPECT_EQ(m_messages.texts(), QStringList{u"密码设置成功!"_qs});
     EXPECT_TRUE(closed);
-    EXPECT_EQ(m_database->rows(u"SELECT UserId, PassWord FROM MZ_User ORDER BY UserId"_qs),
-              (QStringList{u"1001|n'ew"_qs, u"1002|old"_qs}));
+    EXPECT_TRUE(platform::PasswordHash::verify(
+        m_database->scalar(u"SELECT PassWord FROM MZ_User WHERE UserId='1001'"_qs).toString(), u"n'ew"_qs));
+    EXPECT_EQ(m_database->scalar(u"SELECT PassWord FROM MZ_User WHERE UserId='1002'"_qs).toString(), u"old"_qs);
+    // The audit row came with the change (the sweep failed the statements after the update
+    // too), and names the user, never the password.
+    EXPECT_EQ(m_database->rows(u"SELECT CZLX, BM, ZJ, JZ, XZ FROM MZ_CZRZ"_qs),
+              QStringList{u"设置密码|MZ_User|1001/张伟||"_qs});
 }
 
 TEST_P(RefdataFaults, ChangePasswordStoresNothingAtAFailureAndKeepsThePasswordsTyped) {
@@ -202,7 +213,7 @@ TEST_P(RefdataFaults, ChangePasswordStoresNothingAtAFailureAndKeepsThePasswordsT
             dialog.Edit4->setText(u"4'56"_qs);
             statements = test::sweepStatementFaults(
                 m_messages, [&] { QTest::mouseClick(dialog.AdvToolBarButton1, Qt::LeftButton); },
-                [&] { return dump(u"MZ_User"_qs); },
+                [&] { return dump(u"MZ_User"_qs) + dump(u"MZ_CZRZ"_qs); },
                 [&] {
                     EXPECT_EQ((QStringList{dialog.Edit2->text(), dialog.Edit3->text(), dialog.Edit4->text()}),
                               (QStringList{u"123"_qs, u"4'56"_qs, u"4'56"_qs}));
@@ -214,8 +225,11 @@ TEST_P(RefdataFaults, ChangePasswordStoresNothingAtAFailureAndKeepsThePasswordsT
     EXPECT_GE(statements, 2);
     EXPECT_EQ(m_messages.texts(), QStringList{u"密码修改成功！"_qs});
     EXPECT_TRUE(closed);
-    EXPECT_EQ(m_database->rows(u"SELECT UserId, PassWord FROM MZ_User ORDER BY UserId"_qs),
-              (QStringList{u"1001|4'56"_qs, u"1002|123"_qs}));
+    EXPECT_TRUE(platform::PasswordHash::verify(
+        m_database->scalar(u"SELECT PassWord FROM MZ_User WHERE UserId='1001'"_qs).toString(), u"4'56"_qs));
+    EXPECT_EQ(m_database->scalar(u"SELECT PassWord FROM MZ_User WHERE UserId='1002'"_qs).toString(), u"123"_qs);
+    EXPECT_EQ(m_database->rows(u"SELECT CZLX, BM, ZJ, UserName, MedOffice, JZ, XZ FROM MZ_CZRZ"_qs),
+              QStringList{u"修改密码|MZ_User|内科/张伟|张伟|内科||"_qs});
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, RefdataFaults, ::testing::Values(Backend::SQLite, Backend::PostgreSQL),

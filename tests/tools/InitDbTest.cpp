@@ -19,6 +19,8 @@
 #include <iostream>
 
 #include "db/Schema.h"
+#include "platform/PasswordHash.h"
+#include "support/TestDatabase.h"
 
 namespace {
 
@@ -438,15 +440,86 @@ TEST_F(InitDbTest, ANewDatabaseCarriesTheTwoDefaultPrescriptionForms) {
     }
 }
 
+// --- Upgrading an older database ---
+
+// A database made by the scripts before the audit trail and the hashed passwords, with data
+// in it: the upgrade adds what is missing and keeps every row; a second run changes nothing.
+TEST_F(InitDbTest, UpgradeBringsAnOlderDatabaseUpToDateAndCanRunAgain) {
+    {
+        auto old = Db::sqlite(dbFile());
+        const QStringList statements =
+            test::scriptStatements(QStringLiteral(MZCF_SOURCE_DIR "/tests/tools/data/sqlite-before-audit.sql"));
+        ASSERT_GT(statements.size(), 20);
+        for (const QString& sql : statements) {
+            QSqlQuery q(old->handle());
+            ASSERT_TRUE(q.exec(sql)) << sql.toStdString() << q.lastError().text().toStdString();
+        }
+        QSqlQuery q(old->handle());
+        for (const char* sql :
+             {"INSERT INTO MZ_User (UserId, UserName, MedOffice, DocNurseType, UseFlag, PassWord) "
+              "VALUES ('1', '张伟', '内科', '医生', '启用', '123')",
+              "INSERT INTO MZ_System (Type, Parameter, Notes) VALUES ('处方打印份数', '3', '本院')",
+              "INSERT INTO MZ_CFXX (MZCFH, MZNAME, CFLR) VALUES ('240305100000', '王五', '阿莫西林')"})
+            ASSERT_TRUE(q.exec(QString::fromUtf8(sql))) << q.lastError().text().toStdString();
+        ASSERT_FALSE(q.exec(QStringLiteral("SELECT 1 FROM MZ_CZRZ")));
+    }
+    const auto snapshot = [this] {
+        auto db = Db::sqlite(dbFile());
+        QStringList rows;
+        for (const char* table : {"MZ_User", "MZ_CFXX", "MZ_System", "MZ_CZRZ"})
+            for (const QVariantList& row : db->rows(QStringLiteral("SELECT * FROM %1 ORDER BY 1").arg(table))) {
+                QStringList values;
+                for (const QVariant& value : row) values << value.toString();
+                rows << QString::fromLatin1(table) + u':' + values.join(u'|');
+            }
+        return rows;
+    };
+
+    RunResult r = runTool({"--upgrade", dbFile()});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("MZ_CZRZ")) << r.out.toStdString();
+    const QStringList upgraded = snapshot();
+    {
+        auto db = Db::sqlite(dbFile());
+        EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM MZ_CZRZ").toInt(), 0);
+        QStringList columns;
+        for (const QVariantList& row : db->rows("SELECT name FROM pragma_table_info('MZ_CZRZ')")) columns << row[0].toString();
+        EXPECT_EQ(columns, db::schema::findTable("MZ_CZRZ")->columns);
+        // The parameters the program reads, each once; a value already set stays.
+        for (const char* type : {"维护人员", "处方打印患者姓名", "处方打印份数"})
+            EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM MZ_System WHERE Type='%1'").arg(type)).toInt(), 1)
+                << type;
+        EXPECT_EQ(db->scalar("SELECT Parameter FROM MZ_System WHERE Type='处方打印份数'").toString(), "3");
+        EXPECT_EQ(db->scalar("SELECT Parameter FROM MZ_System WHERE Type='维护人员'").toString(), "");
+        // Data is left as it is: a plain password is rewritten by the login, not here.
+        EXPECT_EQ(db->scalar("SELECT PassWord FROM MZ_User WHERE UserName='张伟'").toString(), "123");
+        EXPECT_EQ(db->scalar("SELECT CFLR FROM MZ_CFXX WHERE MZCFH='240305100000'").toString(), "阿莫西林");
+    }
+
+    r = runTool({"--upgrade", dbFile()});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(snapshot(), upgraded);
+
+    // A current database is current already; a missing file is refused.
+    EXPECT_EQ(runTool({"--upgrade", dbFile("missing.db")}).exitCode, 2);
+    EXPECT_FALSE(QFileInfo::exists(dbFile("missing.db")));
+}
+
 // --- Seed data ---
 
 // An empty clinic can be logged into: besides Manager it has a department the login lists
 // and a doctor of it.
 TEST_F(InitDbTest, AnEmptyClinicHasTheAdministratorAndTheDictionaries) {
     auto db = createDatabase(false, dbFile());
-    EXPECT_EQ(db->rows("SELECT UserName, DocNurseType, UseFlag, MedOffice, PassWord FROM MZ_User"),
-              (QList<QVariantList>{{"Manager", "系统", "启用", "信息科", ""},
-                                   {"管理员", "医生", "启用", "门诊部", "123456"}}));
+    EXPECT_EQ(db->rows("SELECT UserName, DocNurseType, UseFlag, MedOffice FROM MZ_User"),
+              (QList<QVariantList>{{"Manager", "系统", "启用", "信息科"}, {"管理员", "医生", "启用", "门诊部"}}));
+    // Passwords are kept as salted digests only.
+    const QStringList passwords = db->column("SELECT PassWord FROM MZ_User");
+    ASSERT_EQ(passwords.size(), 2);
+    for (const QString& stored : passwords) EXPECT_TRUE(platform::PasswordHash::isHashed(stored)) << stored.toStdString();
+    EXPECT_TRUE(platform::PasswordHash::verify(passwords[0], ""));
+    EXPECT_TRUE(platform::PasswordHash::verify(passwords[1], "123456"));
+    EXPECT_FALSE(passwords[1].contains("123456"));
     EXPECT_EQ(db->rows("SELECT MedOffice, UseFlag FROM MZ_MedOffice"),
               (QList<QVariantList>{{"信息科", "启用"}, {"门诊部", "启用"}}));
     EXPECT_EQ(db->column("SELECT HisName FROM MZ_Register"), QStringList{"未注册医院"});
@@ -497,16 +570,27 @@ TEST_F(InitDbTest, DemoClinicHasUsersForEveryLoginCase) {
     EXPECT_GE(db->scalar("SELECT COUNT(*) FROM MZ_MedOffice WHERE UseFlag='停用'").toInt(), 1);
     EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM MZ_MedOffice WHERE UseFlag NOT IN ('启用','停用')").toInt(),
               0);
-    // Doctors who can log in: active, in an active department other than 信息科, with a password.
+    // Doctors who can log in: active, in an active department other than 信息科.
     EXPECT_GE(db->scalar("SELECT COUNT(*) FROM MZ_User u JOIN MZ_MedOffice m ON m.MedOffice=u.MedOffice"
                          " WHERE u.DocNurseType='医生' AND u.UseFlag='启用' AND m.UseFlag='启用'"
-                         " AND m.MedOffice<>'信息科' AND u.PassWord<>''")
+                         " AND m.MedOffice<>'信息科'")
                   .toInt(),
               5);
-    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM MZ_User WHERE DocNurseType='医生' AND PassWord=''").toInt(),
-              1);
-    EXPECT_EQ(
-        db->scalar("SELECT COUNT(*) FROM MZ_User WHERE DocNurseType='医生' AND PassWord IS NULL").toInt(), 1);
+    // Every password is a salted digest; two doctors log in with an empty password box (one
+    // seeded empty, one with none at all), and two seeded with the same password keep
+    // different digests.
+    int emptyPasswords = 0;
+    for (const QVariantList& row : db->rows("SELECT UserName, PassWord FROM MZ_User WHERE DocNurseType='医生'")) {
+        const QString stored = row[1].toString();
+        EXPECT_TRUE(platform::PasswordHash::isHashed(stored)) << (row[0].toString() + " " + stored).toStdString();
+        if (platform::PasswordHash::verify(stored, "")) ++emptyPasswords;
+    }
+    EXPECT_EQ(emptyPasswords, 2);
+    const QString zhang = db->scalar("SELECT PassWord FROM MZ_User WHERE UserName='张伟'").toString();
+    const QString wang = db->scalar("SELECT PassWord FROM MZ_User WHERE UserName='王强'").toString();
+    EXPECT_TRUE(platform::PasswordHash::verify(zhang, "123"));
+    EXPECT_TRUE(platform::PasswordHash::verify(wang, "123"));
+    EXPECT_NE(zhang, wang);
     EXPECT_GE(db->scalar("SELECT COUNT(*) FROM MZ_User WHERE DocNurseType='医生' AND UseFlag='停用'").toInt(),
               1);
     EXPECT_GE(db->scalar("SELECT COUNT(*) FROM MZ_User WHERE DocNurseType='护士'").toInt(), 1);
@@ -735,6 +819,9 @@ TEST_F(InitDbPostgresTest, ScriptsCreateEveryTableAndLoadTheSeeds) {
         EXPECT_GE(db->scalar("SELECT COUNT(*) FROM MZ_MZYF").toInt(), 150);
         EXPECT_EQ(db->scalar("SELECT COUNT(DISTINCT YPFL) FROM MZ_MZYF").toInt(), 3);
         EXPECT_EQ(db->scalar("SELECT HisName FROM MZ_Register").toString(), "某某市第一人民医院");
+        const QString zhang = db->scalar("SELECT PassWord FROM MZ_User WHERE UserName='张伟'").toString();
+        EXPECT_TRUE(platform::PasswordHash::isHashed(zhang)) << zhang.toStdString();
+        EXPECT_TRUE(platform::PasswordHash::verify(zhang, "123"));
         EXPECT_EQ(db->scalar("SELECT to_char(CreateDate, 'YYYY-MM-DD HH24:MI:SS') FROM MZ_CFXX WHERE XH=1")
                       .toString(),
                   "2026-11-02 08:41:30");
@@ -764,6 +851,36 @@ TEST_F(InitDbPostgresTest, FillPinyinFillsTheEmptyCodesOnTheServer) {
     r = runTool({"--fill-pinyin", "--dsn", m_copyName}, toolEnvironment());
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_GE(agreement(handChecked, codedRows(*open(true))), 0.98);
+}
+
+// On the server: a database missing the audit table, a parameter row and the wider password
+// column is brought up to date, and a second run changes nothing.
+TEST_F(InitDbPostgresTest, UpgradeAddsWhatIsMissingAndKeepsTheData) {
+    RunResult r = runTool({"--dsn", m_copyName}, toolEnvironment());
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    {
+        auto db = open(true);
+        QSqlQuery q(db->handle());
+        for (const char* sql : {"DROP TABLE MZ_CZRZ", "DELETE FROM MZ_System WHERE Type='维护人员'",
+                                "UPDATE MZ_System SET Parameter='3' WHERE Type='处方打印份数'",
+                                "UPDATE MZ_User SET PassWord='123456'",
+                                "ALTER TABLE MZ_User ALTER COLUMN PassWord TYPE varchar(50)"})
+            ASSERT_TRUE(q.exec(QString::fromUtf8(sql))) << sql << q.lastError().text().toStdString();
+    }
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        r = runTool({"--upgrade", "--dsn", m_copyName}, toolEnvironment());
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        auto db = open(true);
+        EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM MZ_CZRZ").toInt(), 0);
+        EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM MZ_System WHERE Type='维护人员'").toInt(), 1);
+        EXPECT_EQ(db->scalar("SELECT Parameter FROM MZ_System WHERE Type='处方打印份数'").toString(), "3");
+        EXPECT_EQ(db->scalar("SELECT character_maximum_length FROM information_schema.columns "
+                             "WHERE table_schema=current_schema() AND table_name='mz_user' AND column_name='password'")
+                      .toInt(),
+                  128);
+        EXPECT_EQ(db->scalar("SELECT PassWord FROM MZ_User WHERE UserName='管理员'").toString(), "123456");
+    }
 }
 
 TEST_F(InitDbPostgresTest, AFailingScriptChangesNothing) {

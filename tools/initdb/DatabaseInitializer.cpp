@@ -10,6 +10,7 @@
 #include "SqlScript.h"
 #include "db/Error.h"
 #include "db/Schema.h"
+#include "platform/PasswordHash.h"
 
 namespace initdb {
 
@@ -95,7 +96,26 @@ void DatabaseInitializer::runAll(bool demo, const Clinic& clinic, const QStringL
     runScript(QStringLiteral("seed-reference.sql"));
     if (demo) runScript(QStringLiteral("seed-demo.sql"));
     addClinic(clinic);
+    hashPasswords();
     storeReportTemplates();
+}
+
+// The seed scripts and the clinic's doctor give passwords as typed; the database keeps only
+// their salted digests (a NULL password is the empty one).
+void DatabaseInitializer::hashPasswords() {
+    QList<std::pair<int, QString>> rows;  // RID, password
+    {
+        QSqlQuery query(m_db);
+        query.setForwardOnly(true);
+        if (!query.exec(QStringLiteral("SELECT RID, PassWord FROM MZ_User")))
+            throw db::Error(QStringLiteral("无法读取用户表：%1").arg(query.lastError().text()));
+        while (query.next()) rows.append({query.value(0).toInt(), query.value(1).toString()});
+    }
+    for (const auto& [rid, password] : rows) {
+        if (platform::PasswordHash::isHashed(password)) continue;
+        execBound(QStringLiteral("UPDATE MZ_User SET PassWord=? WHERE RID=?"),
+                  {platform::PasswordHash::hash(password.trimmed()), rid}, QStringLiteral("用户密码"));
+    }
 }
 
 // The values go in bound, so a name holding an apostrophe is stored as typed.

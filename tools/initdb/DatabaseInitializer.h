@@ -49,6 +49,7 @@ private:
     void storeReportTemplates();
     void runAll(bool demo, const Clinic& clinic, const QStringList& dropFirst);
     void addClinic(const Clinic& clinic);
+    void hashPasswords();
     int count(const QString& sql, const QVariantList& values);
     void execBound(const QString& sql, const QVariantList& values, const QString& where);
 

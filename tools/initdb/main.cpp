@@ -14,6 +14,7 @@
 
 #include "DatabaseInitializer.h"
 #include "PinyinFiller.h"
+#include "DatabaseUpgrader.h"
 #include "db/Error.h"
 #include "db/Quote.h"
 #include "platform/Paths.h"
@@ -30,6 +31,7 @@ struct Options {
     bool demo = false;
     bool force = false;
     bool fillPinyin = false;
+    bool upgrade = false;
     QString file;
     QString dsn;
     QString user;
@@ -62,6 +64,8 @@ QString usage() {
         "选项：\n"
         "  --demo          另外写入演示数据（科室、医生、药品目录、处方等）\n"
         "  --force         覆盖已有的数据库文件，或先删除数据源中已有的本系统数据表\n"
+        "  --upgrade       把已有的数据库（文件或 --dsn）升级到当前版本：补建新表、新列和缺少的\n"
+        "                  系统参数，不改动已有数据；可重复执行\n"
         "  --schema 目录   建表脚本和基础数据所在的目录（默认为程序目录下的 schema）\n"
         "  --help          显示本说明\n"
         "退出码：0 成功，1 失败，2 拒绝执行或参数错误。");
@@ -100,6 +104,7 @@ int parseArguments(const QStringList& arguments, Options* options) {
     const QCommandLineOption demo("demo");
     const QCommandLineOption force("force");
     const QCommandLineOption fillPinyin("fill-pinyin");
+    const QCommandLineOption upgrade("upgrade");
     const QCommandLineOption dsn("dsn", {}, "name");
     const QCommandLineOption user("user", {}, "user");
     const QCommandLineOption password("password", {}, "password");
@@ -109,7 +114,7 @@ int parseArguments(const QStringList& arguments, Options* options) {
     const QCommandLineOption doctor("doctor", {}, "name");
     const QCommandLineOption doctorPassword("doctor-password", {}, "password");
     parser.addOptions(
-        {help, demo, force, fillPinyin, dsn, user, password, schema, hospital, department, doctor, doctorPassword});
+        {help, demo, force, fillPinyin, upgrade, dsn, user, password, schema, hospital, department, doctor, doctorPassword});
     if (!parser.parse(arguments)) {
         printErr(parser.errorText() + u'\n' + usage());
         return kRefused;
@@ -121,6 +126,7 @@ int parseArguments(const QStringList& arguments, Options* options) {
     options->demo = parser.isSet(demo);
     options->force = parser.isSet(force);
     options->fillPinyin = parser.isSet(fillPinyin);
+    options->upgrade = parser.isSet(upgrade);
     options->dsn = parser.value(dsn);
     options->user = parser.value(user);
     options->password = parser.value(password);
@@ -184,7 +190,40 @@ void setWalJournal(QSqlDatabase& database) {
         throw db::Error(QStringLiteral("无法设置 WAL 日志模式：%1").arg(query.lastError().text()));
 }
 
+int upgradeIn(QSqlDatabase& database, initdb::DatabaseInitializer::Backend backend, const QString& schemaDir,
+              const QString& target) {
+    try {
+        const QStringList done = initdb::DatabaseUpgrader(database, backend, schemaDir).upgrade();
+        for (const QString& step : done) printOut(step);
+    } catch (const db::Error& e) {
+        printErr(QStringLiteral("升级 %1 失败，未做任何修改：\n%2").arg(target, e.message()));
+        return kFailed;
+    }
+    printOut(QStringLiteral("%1 已是当前版本。").arg(target));
+    return kOk;
+}
+
+int upgradeSqliteFile(const Options& options, const QString& schemaDir) {
+    if (!QFileInfo(options.file).isFile()) {
+        printErr(QStringLiteral("数据库文件不存在：%1").arg(options.file));
+        return kRefused;
+    }
+    int code = kFailed;
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kConnectionName);
+        database.setDatabaseName(options.file);
+        if (database.open())
+            code = upgradeIn(database, initdb::DatabaseInitializer::Backend::SQLite, schemaDir, options.file);
+        else
+            printErr(QStringLiteral("无法打开数据库文件：%1").arg(database.lastError().text()));
+        database.close();
+    }
+    QSqlDatabase::removeDatabase(kConnectionName);
+    return code;
+}
+
 int createSqliteFile(const Options& options, const QString& schemaDir) {
+    if (options.upgrade) return upgradeSqliteFile(options, schemaDir);
     const QFileInfo info(options.file);
     if (info.isDir()) {
         printErr(QStringLiteral("不是数据库文件，而是目录：%1").arg(options.file));
@@ -281,6 +320,7 @@ int createInDataSource(QSqlDatabase& database, const Options& options, const QSt
                      .arg(options.dsn));
         return kFailed;
     }
+    if (options.upgrade) return upgradeIn(database, backend, schemaDir, options.dsn);
     initdb::DatabaseInitializer initializer(database, backend, schemaDir);
     const QStringList existing = initializer.existingTables();
     if (!existing.isEmpty() && !options.force) {
