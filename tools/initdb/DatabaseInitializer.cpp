@@ -11,6 +11,7 @@
 #include "db/Error.h"
 #include "db/Schema.h"
 #include "platform/PasswordHash.h"
+#include "SqlTransaction.h"
 
 namespace initdb {
 
@@ -75,18 +76,7 @@ Clinic DatabaseInitializer::defaultClinic() {
 }
 
 void DatabaseInitializer::create(bool demo, const Clinic& clinic, const QStringList& dropFirst) {
-    if (!m_db.transaction()) throw db::Error(QStringLiteral("无法开始事务：%1").arg(m_db.lastError().text()));
-    try {
-        runAll(demo, clinic, dropFirst);
-    } catch (...) {
-        m_db.rollback();
-        throw;
-    }
-    if (!m_db.commit()) {
-        const QString error = m_db.lastError().text();
-        m_db.rollback();
-        throw db::Error(QStringLiteral("提交失败：%1").arg(error));
-    }
+    runInTransaction(m_db, [&] { runAll(demo, clinic, dropFirst); });
 }
 
 void DatabaseInitializer::runAll(bool demo, const Clinic& clinic, const QStringList& dropFirst) {

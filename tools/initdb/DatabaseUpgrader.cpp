@@ -9,6 +9,7 @@
 
 #include "SqlScript.h"
 #include "db/Error.h"
+#include "SqlTransaction.h"
 
 namespace initdb {
 
@@ -40,19 +41,10 @@ DatabaseUpgrader::DatabaseUpgrader(QSqlDatabase database, DatabaseInitializer::B
 
 QStringList DatabaseUpgrader::upgrade() {
     m_done.clear();
-    if (!m_db.transaction()) throw db::Error(QStringLiteral("无法开始事务：%1").arg(m_db.lastError().text()));
-    try {
+    runInTransaction(m_db, [this] {
         upgradeTables();
         addMissingParameters();
-    } catch (...) {
-        m_db.rollback();
-        throw;
-    }
-    if (!m_db.commit()) {
-        const QString error = m_db.lastError().text();
-        m_db.rollback();
-        throw db::Error(QStringLiteral("提交失败：%1").arg(error));
-    }
+    });
     return m_done;
 }
 
@@ -116,8 +108,21 @@ void DatabaseUpgrader::addMissingParameters() {
 }
 
 // Asked of the catalogue, not by a probe that fails: a failed statement would end a server's
-// transaction.
+// transaction. On a server only the schema the connection works in counts: the driver's
+// table list spans every schema, where another database's tables of the same name may be.
 bool DatabaseUpgrader::tableExists(const QString& table) {
+    switch (m_backend) {
+    case DatabaseInitializer::Backend::PostgreSQL:
+        return count(QStringLiteral("SELECT COUNT(*) FROM information_schema.tables WHERE "
+                                    "table_schema=current_schema() AND lower(table_name)=lower(?)"),
+                     table) > 0;
+    case DatabaseInitializer::Backend::SqlServer:
+        return count(QStringLiteral("SELECT COUNT(*) FROM INFORMATION_SCHEMA.TABLES WHERE "
+                                    "TABLE_SCHEMA=SCHEMA_NAME() AND TABLE_NAME=?"),
+                     table) > 0;
+    case DatabaseInitializer::Backend::SQLite:
+        break;
+    }
     for (const QString& name : m_db.tables())
         if (name.compare(table, Qt::CaseInsensitive) == 0) return true;
     return false;

@@ -7,6 +7,7 @@
 
 #include "db/Error.h"
 #include "platform/PinyinInitials.h"
+#include "SqlTransaction.h"
 
 namespace initdb {
 
@@ -36,20 +37,11 @@ PinyinFiller::PinyinFiller(QSqlDatabase database) : m_db(std::move(database)) {}
 QList<PinyinFiller::Filled> PinyinFiller::fill() {
     QList<QStringList> names;
     for (const List& list : kLists) names.append(namesWithoutCode(list));
-    if (!m_db.transaction()) throw db::Error(QStringLiteral("无法开始事务：%1").arg(m_db.lastError().text()));
     QList<Filled> filled;
-    try {
+    runInTransaction(m_db, [&] {
         for (qsizetype i = 0; i < names.size(); ++i)
             filled.append({QString::fromUtf8(kLists[i].title), fillList(kLists[i], names.at(i))});
-    } catch (const db::Error&) {
-        m_db.rollback();
-        throw;
-    }
-    if (!m_db.commit()) {
-        const QString error = m_db.lastError().text();
-        m_db.rollback();
-        throw db::Error(QStringLiteral("无法提交事务：%1").arg(error));
-    }
+    });
     return filled;
 }
 
