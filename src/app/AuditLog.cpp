@@ -6,6 +6,7 @@
 
 #include "app/LoggedInUser.h"
 #include "db/DataSet.h"
+#include "db/Error.h"
 #include "db/Query.h"
 #include "db/Quote.h"
 
@@ -41,6 +42,9 @@ QString orLoggedIn(const QString& given, QString (*loggedIn)()) {
 }  // namespace
 
 const QString AuditLog::kFailedLogin = QStringLiteral("登录失败");
+const QString AuditLog::kUpgradeNeeded =
+    QStringLiteral("数据库缺少操作日志表 MZ_CZRZ，它是由较早的版本建立的。\r"
+                   "请先用“mzcf-initdb --upgrade”升级数据库，再登录。");
 
 void AuditLog::write(const Entry& entry, db::Connection& connection) {
     QDateTime now = QDateTime::currentDateTime();
@@ -70,15 +74,37 @@ void AuditLog::writeBatch(const QString& action, const db::DataSet& set, const Q
 
 QList<QDateTime> AuditLog::failedLoginTimes(const QString& userName, const QDateTime& since,
                                             db::Connection& connection) {
-    const auto rows = db::openQuery(
-        QStringLiteral("SELECT CZSJ FROM MZ_CZRZ WHERE UserName=") + db::quote(fitted(userName)) +
-            QStringLiteral(" AND CZLX=") + db::quote(kFailedLogin) +
-            QStringLiteral(" AND Format(CZSJ,'yyyy-mm-dd hh:mm:ss') >=") + db::quote(since.toString(kTimeFormat)) +
-            QStringLiteral(" ORDER BY CZSJ"),
-        connection);
+    std::unique_ptr<db::DataSet> rows;
+    try {
+        rows = db::openQuery(
+            QStringLiteral("SELECT CZSJ FROM MZ_CZRZ WHERE UserName=") + db::quote(fitted(userName)) +
+                QStringLiteral(" AND CZLX=") + db::quote(kFailedLogin) +
+                QStringLiteral(" AND Format(CZSJ,'yyyy-mm-dd hh:mm:ss') >=") + db::quote(since.toString(kTimeFormat)) +
+                QStringLiteral(" ORDER BY CZSJ"),
+            connection);
+    } catch (const db::Error&) {
+        requireTable(connection);
+        throw;
+    }
     QList<QDateTime> times;
     for (rows->first(); !rows->eof(); rows->next()) times.append(rows->fieldByName(QStringLiteral("CZSJ")).asDateTime());
     return times;
+}
+
+// Called after a read of the trail failed: when the database answers but has no MZ_CZRZ, it
+// was made by an earlier version and the message says how to bring it up to date; any other
+// failure (a dropped connection) keeps its own message.
+void AuditLog::requireTable(db::Connection& connection) {
+    try {
+        db::openQuery(QStringLiteral("SELECT COUNT(*) FROM MZ_User WHERE 1=2"), connection);
+    } catch (const db::Error&) {
+        return;
+    }
+    try {
+        db::openQuery(QStringLiteral("SELECT COUNT(*) FROM MZ_CZRZ WHERE 1=2"), connection);
+    } catch (const db::Error&) {
+        throw db::Error(kUpgradeNeeded);
+    }
 }
 
 }  // namespace app

@@ -30,6 +30,7 @@ public:
     };
 
     static const QString kFailedLogin;  // the action of a refused login
+    static const QString kUpgradeNeeded;  // the message when the database has no audit trail
 
     static void write(const Entry& entry, db::Connection& connection = db::Connection::shared());
 
@@ -44,6 +45,9 @@ public:
     // workstation, oldest first.
     static QList<QDateTime> failedLoginTimes(const QString& userName, const QDateTime& since,
                                              db::Connection& connection = db::Connection::shared());
+
+private:
+    static void requireTable(db::Connection& connection);
 };
 
 }  // namespace app

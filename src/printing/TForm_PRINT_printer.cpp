@@ -3,7 +3,9 @@
 // for the form, and the calibration dialog (校准).
 #include <QPrinter>
 
+#include "app/AuditLog.h"
 #include "app/SystemParameter.h"
+#include "prescription/TForm_CFLR.h"
 #include "printing/PrinterSettings.h"
 #include "printing/TForm_DYJZ.h"
 #include "printing/TForm_PRINT.h"
@@ -47,8 +49,15 @@ void TForm_PRINT::setUpPrinter(QPrinter& printer, const printing::PrinterSetting
 }
 
 // The form goes out moved and scaled by the printer's calibration; the printer, tray and
-// paper it went to are kept for the next print of the form.
+// paper it went to are kept for the next print of the form. A prescription's print is
+// recorded first: one that cannot be recorded is not printed.
 void TForm_PRINT::printOn(QPrinter& printer, printing::PrinterSettings& settings) {
+    if (!m_form.isEmpty() && !PrintCFH.isEmpty())
+        app::AuditLog::write({QStringLiteral("打印处方"), QStringLiteral("MZ_CFXX"), PrintCFH, {},
+                              QStringLiteral("格式=%1 打印机=%2 份数=%3")
+                                  .arg(m_form, printer.printerName())
+                                  .arg(printer.copyCount()),
+                              {}, {}});
     RMPreview1->printTo(printer, settings.calibration);
     settings.takeFrom(printer);
     settings.save();

@@ -1,5 +1,6 @@
 #include "printing/TForm_UpdateFrx.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QFile>
 #include <QFileDialog>
@@ -13,12 +14,15 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/AuditLog.h"
 #include "db/Base64.h"
+#include "db/Connection.h"
 #include "db/DataSet.h"
 #include "db/DataSource.h"
 #include "db/Error.h"
 #include "db/Query.h"
 #include "db/Quote.h"
+#include "db/Transaction.h"
 #include "report/DefaultTemplates.h"
 #include "report/Designer.h"
 #include "report/Error.h"
@@ -35,6 +39,16 @@ TForm_UpdateFrx* Form_UpdateFrx = nullptr;
 namespace {
 
 const QString kSystemCaption = QStringLiteral("系统提示");
+// A template as the audit trail records it: its time of storing, size and digest (the text
+// itself is too large to keep once per change).
+QString templateSummary(const QByteArray& bytes, const QString& updateDate) {
+    const QByteArray digest = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().left(16);
+    return QStringLiteral("UpdateDate=%1 大小=%2字节 SHA-256=%3")
+        .arg(updateDate.trimmed())
+        .arg(bytes.size())
+        .arg(QString::fromLatin1(digest));
+}
+
 const QString kListSql =
     QStringLiteral("SELECT XH,FrxName,UpdateFlag,UpdateDate FROM  MZ_SysFrxPath where Flag='1' ");
 
@@ -192,7 +206,7 @@ bool TForm_UpdateFrx::confirmAndStore(const QByteArray& bytes) {
         ui::showInfo(name + QStringLiteral("更新失败!") + QStringLiteral("\r\r\r"), kSystemCaption);
         return false;
     }
-    const int changed = storeTemplate(bytes);
+    const int changed = storeTemplate(bytes, QStringLiteral("上传模板"));
     // A chosen number that matches no stored row stored nothing, and says so.
     ui::showInfo(name + (changed > 0 ? QStringLiteral("更新成功!") : QStringLiteral("更新失败!")) +
                      QStringLiteral("\r\r\r"),
@@ -223,14 +237,27 @@ bool TForm_UpdateFrx::readTemplateFile(QByteArray& bytes) {
     return parsesAsTemplate(bytes);
 }
 
-int TForm_UpdateFrx::storeTemplate(const QByteArray& bytes) {
+// The stored template is replaced and the change recorded in one transaction: the audit row
+// names the template and tells the old and new versions apart by size, date and digest.
+int TForm_UpdateFrx::storeTemplate(const QByteArray& bytes, const QString& action) {
     Memo1->setPlainText(db::base64Encode(bytes));
+    const QString key = db::quote(Edit2->text());
+    const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    db::Transaction transaction(db::Connection::shared());
+    const auto before = db::openQuery(QStringLiteral("SELECT Frx,UpdateDate FROM  MZ_SysFrxPath where XH=") + key);
     // The template goes in as a bound value: a template of any size is stored whole.
-    return db::execute(
-        QStringLiteral("update MZ_SysFrxPath set Frx=?,UpdateDate=") +
-            db::quote(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))) + u' ' +
-            QStringLiteral(" where XH=") + db::quote(Edit2->text()) + u' ',
-        {Memo1->toPlainText()});
+    const int changed = db::execute(QStringLiteral("update MZ_SysFrxPath set Frx=?,UpdateDate=") + db::quote(now) +
+                                        u' ' + QStringLiteral(" where XH=") + key + u' ',
+                                    {Memo1->toPlainText()});
+    if (changed > 0) {
+        const QString oldValues =
+            templateSummary(db::base64Decode(before->fieldByName(QStringLiteral("Frx")).asString()),
+                            before->fieldByName(QStringLiteral("UpdateDate")).asString());
+        app::AuditLog::write({action, QStringLiteral("MZ_SysFrxPath"), Edit2->text() + u'/' + Edit3->text().trimmed(),
+                              oldValues, templateSummary(bytes, now), {}, {}});
+    }
+    transaction.commit();
+    return changed;
 }
 
 // 恢复默认格式: the chosen row gets the form shipped with the program back, after a 是.
@@ -248,7 +275,7 @@ void TForm_UpdateFrx::AdvTb7Click() {
     }
     const QString question = QStringLiteral("确定要恢复默认格式吗\r\r    文件名称:") + name + u'\r' + u'\r';
     if (ui::ask(question, kSystemCaption, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes) return;
-    const int changed = storeTemplate(shipped);
+    const int changed = storeTemplate(shipped, QStringLiteral("恢复默认格式"));
     ui::showInfo(
         name + (changed > 0 ? QStringLiteral("恢复默认格式成功!") : QStringLiteral("恢复默认格式失败!")) +
             QStringLiteral("\r\r\r"),
@@ -294,8 +321,14 @@ void TForm_UpdateFrx::AdvTB4Click() {
     ui::execModal(&designer);
 }
 
+// The flag tells every workstation whether to fetch the stored templates; switching it is
+// recorded with it.
 void TForm_UpdateFrx::setUpdateFlag(const QString& flag) {
-    db::execute(QStringLiteral("update MZ_SysFrxPath set UpdateFlag=") + db::quote(flag) + u' ');
+    db::Transaction transaction(db::Connection::shared());
+    const int changed = db::execute(QStringLiteral("update MZ_SysFrxPath set UpdateFlag=") + db::quote(flag) + u' ');
+    app::AuditLog::write({QStringLiteral("模板更新标志"), QStringLiteral("MZ_SysFrxPath"),
+                          QStringLiteral("%1行").arg(changed), {}, QStringLiteral("UpdateFlag=") + flag, {}, {}});
+    transaction.commit();
     refreshList();
 }
 

@@ -69,8 +69,9 @@ private:
     bool readTemplateFile(QByteArray& bytes);
     bool parsesAsTemplate(const QByteArray& bytes);
     bool confirmAndStore(const QByteArray& bytes);
-    // Stores the bytes in the chosen row; the number of rows changed.
-    int storeTemplate(const QByteArray& bytes);
+    // Stores the bytes in the chosen row with its audit row (`action`); the number of rows
+    // changed.
+    int storeTemplate(const QByteArray& bytes, const QString& action);
     // A file chosen in a file dialog shown through ui::execModal; empty when cancelled.
     QString chooseFile(bool forSaving, const QString& filter, const QString& proposed);
 

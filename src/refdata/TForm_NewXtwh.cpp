@@ -80,8 +80,10 @@ void TForm_NewXtwh::createControls() {
     Edit51->setObjectName(QStringLiteral("Edit51"));
     Panel4 = createSearchBar(QStringLiteral("Panel4"), Edit53);
     Edit53->setObjectName(QStringLiteral("Edit53"));
+    Panel5 = createAuditBar();
     rightLayout->addWidget(Panel3);
     rightLayout->addWidget(Panel4);
+    rightLayout->addWidget(Panel5);
 
     DataArea = new QStackedWidget(right);
     DBGridEh1 = new ui::DataGrid(DataArea);
@@ -208,6 +210,9 @@ void TForm_NewXtwh::connectHandlers() {
     connect(TreeView1, &QTreeWidget::itemClicked, this, ui::guarded(this, &TForm_NewXtwh::TreeView1Click));
     connect(Edit51, &QLineEdit::textChanged, this, ui::guarded(this, &TForm_NewXtwh::Edit51Change));
     connect(Edit53, &QLineEdit::textChanged, this, ui::guarded(this, &TForm_NewXtwh::Edit53Change));
+    connect(Edit54, &QLineEdit::textChanged, this, ui::guarded(this, &TForm_NewXtwh::Edit54Change));
+    connect(AuditQueryButton, &QToolButton::clicked, this, ui::guarded(this, &TForm_NewXtwh::AuditQueryClick));
+    connect(ADO_Xtwh, &db::DataSet::currentRowChanged, this, ui::guarded(this, &TForm_NewXtwh::showAuditDetail));
     connect(DBGridEh1, &ui::DataGrid::cellClicked, this,
             ui::guarded([this](int row, const QString&) { DBGridEh1CellClick(row); }));
     DBGridEh1->setTitleHandler([this](const QString& field) { DBGridEh1TitleBtnClick(field); });
@@ -242,6 +247,7 @@ void TForm_NewXtwh::FormShow() {
     AdvToolBarButton7->setEnabled(false);
     Panel3->hide();
     Panel4->hide();
+    Panel5->hide();
     GroupBox1->hide();
     showPicture(true);
     ADO_Xtwh->setLockType(db::DataSet::LockType::BatchOptimistic);

@@ -10,6 +10,7 @@
 
 class QAction;
 class QDate;
+class QDateEdit;
 class QKeyEvent;
 class QFileDialog;
 class QGroupBox;
@@ -50,7 +51,7 @@ class TForm_NewXtwh : public QDialog {
     Q_OBJECT
 public:
     // One table of the tree: the node's caption, the table shown in the "表名称" box, the
-    // SELECT that reads it and the search bar it shows (0 none, 3 Panel3, 4 Panel4).
+    // SELECT that reads it and the search bar it shows (0 none, 3 Panel3, 4 Panel4, 5 Panel5).
     struct Node {
         QString caption;
         QString table;
@@ -68,6 +69,8 @@ public:
     static const QList<Node>& nodes();
     static const Node* nodeOf(const QString& caption);
     static bool isGroupNode(const QString& caption);
+    // The audit trail node: read only, with its date range and search bar (Panel5).
+    static bool isAuditNode(const QString& caption);
     // The note shown for the user table: eleven lines joined by CR LF.
     static QString userNote();
     // The extension of an export format ("xls", "html", "rtf", "txt").
@@ -102,6 +105,11 @@ public:
     QLineEdit* Edit51 = nullptr;
     QWidget* Panel4 = nullptr;  // charge-item search bar
     QLineEdit* Edit53 = nullptr;
+    QWidget* Panel5 = nullptr;  // audit trail bar: date range, 查询 and search
+    QDateEdit* DateEdit1 = nullptr;  // "日期从"
+    QDateEdit* DateEdit2 = nullptr;  // "到"
+    QToolButton* AuditQueryButton = nullptr;  // "查询"
+    QLineEdit* Edit54 = nullptr;
     QStackedWidget* DataArea = nullptr;  // holds the grid and the picture, one shown at a time
     ui::DataGrid* DBGridEh1 = nullptr;
     ui::ArtworkView* Image1 = nullptr;
@@ -132,6 +140,8 @@ public:
     void AdvToolBarButton8Click();  // 退出
     void Edit51Change();
     void Edit53Change();
+    void Edit54Change();
+    void AuditQueryClick();
     void DBGridEh1TitleBtnClick(const QString& field);
     void DBGridEh1CellClick(int row);
     void N4Click();
@@ -160,6 +170,10 @@ private:
     void createControls();
     QWidget* createInfoBar();
     QWidget* createSearchBar(const QString& name, QLineEdit*& edit);
+    QWidget* createAuditBar();
+    QString auditSql() const;
+    void showAuditNode();
+    void showAuditDetail();
     void createTree();
     void createMenu();
     void createToolBar();

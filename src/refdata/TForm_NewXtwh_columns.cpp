@@ -102,7 +102,7 @@ QList<ui::GridColumn> TForm_NewXtwh::columnsFor(const Node& node) const {
     const QString& caption = node.caption;
     // The drug, charge-item and parameter tables have widths of their own.
     const bool ownWidths = caption == QStringLiteral("药品") || caption == QStringLiteral("收费项目") ||
-                           caption == QStringLiteral("系统设置");
+                           caption == QStringLiteral("系统设置") || isAuditNode(caption);
     QList<ui::GridColumn> columns = defaultColumns(!ownWidths);
     if (caption == QStringLiteral("科室")) {
         setFixedList(columns, QStringLiteral("使用标志"), kUseFlags);
@@ -137,6 +137,12 @@ QList<ui::GridColumn> TForm_NewXtwh::columnsFor(const Node& node) const {
                                                    {QStringLiteral("备注"), 150}};
         for (const auto& [title, width] : widths) setWidth(columns, title, width);
         for (ui::GridColumn& column : columns) column.readOnly = column.title != QStringLiteral("值");
+    } else if (isAuditNode(caption)) {
+        const QList<QPair<QString, int>> widths = {
+            {QStringLiteral("时间"), 140}, {QStringLiteral("工作站"), 90},  {QStringLiteral("科室"), 70},
+            {QStringLiteral("用户"), 70},  {QStringLiteral("操作"), 90},    {QStringLiteral("表名"), 100},
+            {QStringLiteral("主键"), 130}, {QStringLiteral("修改前"), 220}, {QStringLiteral("修改后"), 220}};
+        for (const auto& [title, width] : widths) setWidth(columns, title, width);
     }
     return columns;
 }

@@ -34,6 +34,7 @@ const QList<QPair<QString, QStringList>>& treeLayout() {
         {QStringLiteral("用药方式"), {}},
         {QStringLiteral("执行频率"), {}},
         {kSystemNode, {}},
+        {QStringLiteral("操作日志"), {}},
     };
     return layout;
 }
@@ -95,6 +96,8 @@ const QList<TForm_NewXtwh::Node>& TForm_NewXtwh::nodes() {
          QStringLiteral("SELECT DM 代码,PYM 拼音码,ZXPL 执行频率 FROM MZ_ZXPL order by DM"), 0},
         {kSystemNode, QStringLiteral("MZ_System"),
          QStringLiteral("select xh as 序号,Type as 类型,Parameter as 值,Notes as 备注  from MZ_System"), 0},
+        // Read with the date range of its bar (auditSql).
+        {QStringLiteral("操作日志"), QStringLiteral("MZ_CZRZ"), QString(), 5},
     };
     return table;
 }
@@ -141,7 +144,7 @@ void TForm_NewXtwh::TreeView1GetSelectedIndex(QTreeWidgetItem* node) {
 
 void TForm_NewXtwh::clearSearchBoxes() {
     // Emptied without running the searches: the filter goes with the table it was set on.
-    for (QLineEdit* box : {Edit51, Edit53}) {
+    for (QLineEdit* box : {Edit51, Edit53, Edit54}) {
         const QSignalBlocker blocker(box);
         box->clear();
     }
@@ -155,6 +158,7 @@ void TForm_NewXtwh::TreeView1Click() {
     Edit4->setText(caption);
     Panel3->hide();
     Panel4->hide();
+    Panel5->hide();
     GroupBox1->hide();
     Edit1->clear();
     Edit2->clear();
@@ -174,6 +178,8 @@ void TForm_NewXtwh::TreeView1Click() {
         AdvToolBarButton1->setEnabled(false);
         AdvToolBarButton3->setEnabled(false);
         AdvToolBarButton6->setEnabled(false);
+    } else if (isAuditNode(caption)) {
+        showAuditNode();
     }
 }
 
@@ -181,6 +187,7 @@ void TForm_NewXtwh::openNode(const Node& node) {
     Edit52->setText(node.table);
     Panel3->setVisible(node.searchBar == 3);
     Panel4->setVisible(node.searchBar == 4);
+    Panel5->setVisible(node.searchBar == 5);
     // Closing drops the pending changes of the table shown before; its filter and order
     // belong to that table and go too.
     ADO_Xtwh->close();
@@ -188,13 +195,16 @@ void TForm_NewXtwh::openNode(const Node& node) {
     ADO_Xtwh->setFilter(QString());
     ADO_Xtwh->setSort(QString());
     DBGridEh1->setColumns({});
-    ADO_Xtwh->setSql(node.sql);
+    ADO_Xtwh->setSql(isAuditNode(node.caption) ? auditSql() : node.sql);
     ADO_Xtwh->open();
     DataSource1->setDataSet(ADO_Xtwh);
     DBGridEh1->setDataSource(DataSource1);
     DBGridEh1->setColumns(columnsFor(node));
     DBGridEh1->setTitleSort(true);
+    DBGridEh1->setReadOnly(isAuditNode(node.caption));
     if (node.caption == kUserNode) {
+        GroupBox1->setTitle(QStringLiteral("说明"));
+        Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
         Memo1->setPlainText(QString(userNote()).replace(QLatin1String("\r\n"), QLatin1String("\n")));
         GroupBox1->show();
     }

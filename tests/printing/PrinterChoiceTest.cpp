@@ -125,6 +125,42 @@ TEST_P(PrinterChoiceTest, TheDialogStartsWithTheClinicsNumberOfCopies) {
     }
 }
 
+// A prescription sent to a printer is recorded in the audit trail before it goes out: a
+// cancelled dialog records nothing, and a print that cannot be recorded is not printed.
+TEST_P(PrinterChoiceTest, APrintIsRecordedAndOneThatCannotBeRecordedIsNotPrinted) {
+    const auto form = printWestern();
+    const auto printed = [&] { return database().rows(u"SELECT ZJ, XZ FROM MZ_CZRZ WHERE CZLX='打印处方'"_qs); };
+    QTemporaryDir out;
+    const QString file = out.filePath(u"print.pdf"_qs);
+    int answer = QDialog::Rejected;
+    bool failRecording = false;
+    ui::ScopedModalInterceptor dialogs([&](QDialog* dialog) {
+        qobject_cast<QPrintDialog*>(dialog)->printer()->setOutputFileName(file);
+        if (failRecording) db::Connection::shared().failStatementForTesting(1);
+        return answer;
+    });
+    form->AdvTb10->click();
+    EXPECT_TRUE(printed().isEmpty()) << "cancelled";
+
+    answer = QDialog::Accepted;
+    failRecording = true;
+    form->AdvTb10->click();
+    db::Connection::shared().failStatementForTesting(0);
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_TRUE(printed().isEmpty());
+    EXPECT_EQ(log.messages().size(), 1);
+
+    failRecording = false;
+    log.clear();
+    form->AdvTb10->click();
+    EXPECT_TRUE(QFile::exists(file));
+    const QStringList rows = printed();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_TRUE(rows[0].startsWith(kNumber + u"|格式=门诊中西药处方 打印机="_qs)) << rows[0].toStdString();
+    EXPECT_TRUE(rows[0].endsWith(u" 份数=1"_qs)) << rows[0].toStdString();
+    EXPECT_TRUE(log.isEmpty()) << log.texts().join(u'|').toStdString();
+}
+
 // The calibration is set per form, kept for this workstation only by 保存; 退出 drops it.
 // Values in the settings file that make no sense read as no calibration.
 TEST_P(PrinterChoiceTest, CalibrationIsKeptPerFormWhenSaved) {

@@ -57,12 +57,13 @@ TEST_F(NewXtwhNodes, ShowingTheWindowShowsThePictureWithEveryButtonDisabled) {
     EXPECT_FALSE(m_window->ADO_Xtwh->isActive());
 }
 
-TEST_F(NewXtwhNodes, TreeHoldsTheNineTopNodesAndTheTwoGroupsInOrder) {
+TEST_F(NewXtwhNodes, TreeHoldsTheTopNodesAndTheTwoGroupsInOrder) {
     const QTreeWidget* tree = m_window->TreeView1;
     QStringList top;
     for (int i = 0; i < tree->topLevelItemCount(); ++i) top.append(tree->topLevelItem(i)->text(0));
     EXPECT_EQ(top, (QStringList{u"科室"_qs, u"操作员"_qs, u"医保类型"_qs, u"合疗类型"_qs, u"药品项目"_qs,
-                                u"诊疗项目"_qs, u"用药方式"_qs, u"执行频率"_qs, u"系统设置"_qs}));
+                                u"诊疗项目"_qs, u"用药方式"_qs, u"执行频率"_qs, u"系统设置"_qs,
+                                u"操作日志"_qs}));
     const auto children = [tree](int index) {
         QStringList captions;
         for (int i = 0; i < tree->topLevelItem(index)->childCount(); ++i)
