@@ -84,6 +84,8 @@ void refdataScreenshots(const QString& dir) {
         saveWindow(&dialog, dir, QStringLiteral("TForm_Xgmm"));
         Form_Xgmm = nullptr;
     }
+    chooseNode(window, QStringLiteral("操作日志"));
+    saveWindow(&window, dir, QStringLiteral("TForm_NewXtwh_auditlog"));
     window.close();
     Form_NewXtwh = opener;
 }

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <memory>
 
+#include "app/AuditLog.h"
 #include "app/LoginThrottle.h"
 #include "app/TForm_LongIn.h"
 #include "db/Connection.h"
@@ -201,6 +202,16 @@ TEST_P(PasswordLogin, TheLockCoversTenMinutesAfterTheFifthRefusal) {
         EXPECT_EQ(app::LoginThrottle::locked(QString::fromUtf8(c.name), start.addSecs(c.secondsAfterStart), connection),
                   c.locked);
     }
+}
+
+// A database made by an earlier version has no audit trail: the login says so and how to
+// upgrade it, instead of the driver's words; a dropped connection keeps its own message.
+TEST_P(PasswordLogin, ADatabaseWithoutTheAuditTrailIsNamedAtLogin) {
+    addUser(QStringLiteral("张伟"), QStringLiteral("123"));
+    m_database->exec(QStringLiteral("DROP TABLE MZ_CZRZ"));
+    EXPECT_EQ(logIn(QStringLiteral("张伟"), QStringLiteral("123")), app::AuditLog::kUpgradeNeeded);
+    EXPECT_TRUE(app::AuditLog::kUpgradeNeeded.contains(QStringLiteral("mzcf-initdb --upgrade")));
+    EXPECT_EQ(storedPassword(QStringLiteral("张伟")), QStringLiteral("123")) << "nothing written";
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, PasswordLogin,
