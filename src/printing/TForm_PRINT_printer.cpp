@@ -52,12 +52,15 @@ void TForm_PRINT::setUpPrinter(QPrinter& printer, const printing::PrinterSetting
 // paper it went to are kept for the next print of the form. A prescription's print is
 // recorded first: one that cannot be recorded is not printed.
 void TForm_PRINT::printOn(QPrinter& printer, printing::PrinterSettings& settings) {
-    if (!m_form.isEmpty() && !PrintCFH.isEmpty())
+    if (!m_form.isEmpty() && !PrintCFH.isEmpty()) {
+        // Printed to a file, the printer has no name: the file is what was printed to.
+        const QString target = printer.outputFileName().isEmpty()
+                                   ? QStringLiteral("打印机=") + printer.printerName()
+                                   : QStringLiteral("文件=") + printer.outputFileName();
         app::AuditLog::write({QStringLiteral("打印处方"), QStringLiteral("MZ_CFXX"), PrintCFH, {},
-                              QStringLiteral("格式=%1 打印机=%2 份数=%3")
-                                  .arg(m_form, printer.printerName())
-                                  .arg(printer.copyCount()),
+                              QStringLiteral("格式=%1 %2 份数=%3").arg(m_form, target).arg(printer.copyCount()),
                               {}, {}});
+    }
     RMPreview1->printTo(printer, settings.calibration);
     settings.takeFrom(printer);
     settings.save();

@@ -156,8 +156,7 @@ TEST_P(PrinterChoiceTest, APrintIsRecordedAndOneThatCannotBeRecordedIsNotPrinted
     EXPECT_TRUE(QFile::exists(file));
     const QStringList rows = printed();
     ASSERT_EQ(rows.size(), 1);
-    EXPECT_TRUE(rows[0].startsWith(kNumber + u"|格式=门诊中西药处方 打印机="_qs)) << rows[0].toStdString();
-    EXPECT_TRUE(rows[0].endsWith(u" 份数=1"_qs)) << rows[0].toStdString();
+    EXPECT_EQ(rows[0], kNumber + u"|格式=门诊中西药处方 文件="_qs + file + u" 份数=1"_qs);
     EXPECT_TRUE(log.isEmpty()) << log.texts().join(u'|').toStdString();
 }
 

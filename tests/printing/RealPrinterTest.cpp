@@ -63,6 +63,8 @@ TEST_P(RealPrinterTest, TheStoredPrescriptionPrintsOnTheQueueOnA5WithItsFontsAnd
     ASSERT_TRUE(form->printTo(m_queue));
     const QString job = nextJob(before);
     ASSERT_FALSE(job.isEmpty()) << "no job arrived in " << m_out.toStdString();
+    EXPECT_EQ(database().rows(u"SELECT ZJ, XZ FROM MZ_CZRZ WHERE CZLX='打印处方'"_qs),
+              QStringList{kInfusion + u"|格式=门诊中西药处方 打印机="_qs + m_queue + u" 份数=2"_qs});
 
     const QString text = pdfText(job);
     for (const QString& expected : {kHospital, u"氯化钠注射液"_qs, u"注射用头孢曲松钠"_qs, u"葡萄糖注射液"_qs,
