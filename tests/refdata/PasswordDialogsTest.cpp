@@ -9,6 +9,7 @@
 
 #include "app/TForm_Szmm.h"
 #include "app/TForm_Xgmm.h"
+#include "db/Connection.h"
 #include "db/DataSet.h"
 #include "db/Query.h"
 #include "platform/PasswordHash.h"
@@ -38,7 +39,9 @@ protected:
             dialog->show();
             fill(*dialog);
             m_messages.clear();
+            db::Connection::shared().failStatementForTesting(m_failStatement);
             QTest::mouseClick(dialog->AdvToolBarButton1, Qt::LeftButton);
+            db::Connection::shared().failStatementForTesting(0);
             outcome.messages = m_messages.texts();
             outcome.closed = !dialog->isVisible();
             // Read while the dialog exists: it is deleted when its modal run ends.
@@ -89,6 +92,7 @@ protected:
 
     QString m_shownName;
     QString m_shownDepartment;
+    int m_failStatement = 0;  // the statement of 确定 made to fail, counted from 1; 0 none
     std::function<QStringList()> m_boxesAfter;
 };
 
@@ -232,6 +236,42 @@ TEST_F(PasswordDialogs, PasswordsAreKeptAsSaltedDigests) {
     EXPECT_EQ(changePassword(u"same"_qs, u"new"_qs, u"new"_qs).messages, QStringList{u"密码修改成功！"_qs});
     EXPECT_TRUE(holdsDigestOf(u"1001"_qs, u"张伟"_qs, u"new"_qs));
     EXPECT_TRUE(holdsDigestOf(u"1002"_qs, u"李娜"_qs, u"same"_qs));
+}
+
+// Setting and changing a password write their audit row in the same transaction, whichever
+// statement fails: the password and its record change together or not at all, and the
+// record never holds the password or its digest.
+TEST_F(PasswordDialogs, PasswordChangesAreRecordedWithTheChangeAndWithoutThePassword) {
+    addUser(u"1001"_qs, u"张伟"_qs, u"内科"_qs, u"old"_qs);
+    const auto audit = [this] { return m_database.rows(u"SELECT CZLX, BM, ZJ, JZ, XZ FROM MZ_CZRZ"_qs); };
+    const struct {
+        const char* record;
+        std::function<void()> prepare;
+        std::function<void()> act;
+        const char* password;
+    } cases[] = {
+        {"设置密码|MZ_User|1001/张伟||", [this] { chooseUser(0); }, [this] { setPassword(u"set1"_qs); }, "set1"},
+        {"修改密码|MZ_User|内科/张伟||", [this] { logIn(u"内科"_qs, u"张伟"_qs); },
+         [this] { changePassword(u"set1"_qs, u"chg2"_qs, u"chg2"_qs); }, "chg2"},
+    };
+    QStringList expected;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.record);
+        c.prepare();
+        const QString before = passwordOf(u"1001"_qs, u"张伟"_qs);
+        int failing = 1;
+        for (; failing < 30; ++failing) {
+            m_failStatement = failing;
+            c.act();
+            m_failStatement = 0;
+            if (passwordOf(u"1001"_qs, u"张伟"_qs) != before) break;
+            EXPECT_EQ(audit(), expected) << "statement " << failing << ": a record without its change";
+        }
+        EXPECT_GT(failing, 1);
+        expected << QString::fromUtf8(c.record);
+        EXPECT_EQ(audit(), expected) << "statement " << failing << ": a change without its record";
+        EXPECT_TRUE(holdsDigestOf(u"1001"_qs, u"张伟"_qs, QString::fromUtf8(c.password)));
+    }
 }
 
 }  // namespace
