@@ -1,5 +1,6 @@
 #include "app/TForm_LongIn.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDate>
@@ -30,6 +31,9 @@ namespace {
 
 const QSize kClientSize(610, 370);
 const int kInputFontPixels = 13;
+// The Song font's line is exactly its size: the drop-down lists' rows get room around it, or
+// each name touches the row's border and the highlight cuts its top off.
+const int kListRowPixels = 21;
 
 bool isEnter(const QKeyEvent* event) {
     return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
@@ -88,6 +92,9 @@ void TForm_LongIn::createControls() {
     for (QWidget* input :
          {static_cast<QWidget*>(ComboBox1), static_cast<QWidget*>(ComboBox2), static_cast<QWidget*>(Edit1)})
         input->setFont(ui::songFont(kInputFontPixels));
+    for (QComboBox* box : {ComboBox1, ComboBox2})
+        box->view()->setStyleSheet(
+            QStringLiteral("QAbstractItemView::item { min-height: %1px; }").arg(kListRowPixels));
 
     RzBitBtn1 = new QPushButton(ui::icon(QStringLiteral("dialog-ok")), QStringLiteral("确定"), this);
     RzBitBtn1->setObjectName(QStringLiteral("RzBitBtn1"));

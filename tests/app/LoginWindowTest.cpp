@@ -3,6 +3,7 @@
 // label and the user guide.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDesktopServices>
@@ -76,6 +77,25 @@ TEST_F(LoginWindowTest, IsABorderlessWindowWithItsControlsWhereTheArtworkExpects
 
     EXPECT_EQ(window.Image1->geometry(), QRect(440, 320, 153, 41));
     EXPECT_EQ(window.Image1->cursor().shape(), Qt::PointingHandCursor);
+}
+
+// The lists open with room around each name: the Song font's line is only its size, and rows
+// that tight cut the names' tops off under the highlight.
+TEST_F(LoginWindowTest, TheDropDownListsLeaveRoomAroundEachName) {
+    addDepartment(QStringLiteral("内科"));
+    addUser(QStringLiteral("内科"), QStringLiteral("张伟"), QStringLiteral("1"));
+    TForm_LongIn& window = openLogin();
+    window.ComboBox1->setCurrentIndex(0);
+    for (QComboBox* box : {window.ComboBox1, window.ComboBox2}) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        box->showPopup();
+        QApplication::processEvents();
+        ASSERT_GT(box->count(), 0);
+        const int row = box->view()->visualRect(box->model()->index(0, 0)).height();
+        EXPECT_GE(row, QFontMetrics(box->font()).height() + 6);
+        box->hidePopup();
+        QApplication::processEvents();
+    }
 }
 
 TEST_F(LoginWindowTest, VersionLabelIsBoldNavySongTextThatFitsItsWidth) {
