@@ -180,13 +180,19 @@ QWidget* TForm_NewXtwh::createSearchBar(const QString& name, QLineEdit*& edit) {
     panel->setObjectName(name);
     auto* row = new QHBoxLayout(panel);
     row->setContentsMargins(4, 2, 4, 2);
+    edit = addSearchBox(row, panel);
+    row->addStretch();
+    return panel;
+}
+
+// "查找" and its box, as every search bar of the window has them.
+QLineEdit* TForm_NewXtwh::addSearchBox(QHBoxLayout* row, QWidget* panel) {
     row->addWidget(new QLabel(QStringLiteral("查找"), panel));
-    edit = new QLineEdit(panel);
+    auto* edit = new QLineEdit(panel);
     edit->setFixedWidth(220);
     edit->setClearButtonEnabled(true);
     row->addWidget(edit);
-    row->addStretch();
-    return panel;
+    return edit;
 }
 
 void TForm_NewXtwh::connectHandlers() {

@@ -14,6 +14,7 @@ class QDateEdit;
 class QKeyEvent;
 class QFileDialog;
 class QGroupBox;
+class QHBoxLayout;
 class QLineEdit;
 class QMenu;
 class QMenuBar;
@@ -170,6 +171,7 @@ private:
     void createControls();
     QWidget* createInfoBar();
     QWidget* createSearchBar(const QString& name, QLineEdit*& edit);
+    static QLineEdit* addSearchBox(QHBoxLayout* row, QWidget* panel);
     QWidget* createAuditBar();
     QString auditSql() const;
     void showAuditNode();

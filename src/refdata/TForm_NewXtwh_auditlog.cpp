@@ -64,12 +64,8 @@ QWidget* TForm_NewXtwh::createAuditBar() {
     AuditQueryButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
     row->addWidget(AuditQueryButton);
     row->addSpacing(24);
-    row->addWidget(new QLabel(QStringLiteral("查找"), panel));
-    Edit54 = new QLineEdit(panel);
+    Edit54 = addSearchBox(row, panel);
     Edit54->setObjectName(QStringLiteral("Edit54"));
-    Edit54->setFixedWidth(220);
-    Edit54->setClearButtonEnabled(true);
-    row->addWidget(Edit54);
     row->addStretch();
     return panel;
 }

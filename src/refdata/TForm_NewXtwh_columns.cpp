@@ -45,6 +45,10 @@ void setWidth(QList<ui::GridColumn>& columns, const QString& title, int width) {
     if (ui::GridColumn* column = columnNamed(columns, title)) column->width = width;
 }
 
+void setWidths(QList<ui::GridColumn>& columns, const QList<QPair<QString, int>>& widths) {
+    for (const auto& [title, width] : widths) setWidth(columns, title, width);
+}
+
 void setAllWidths(QList<ui::GridColumn>& columns, int width) {
     for (ui::GridColumn& column : columns) column.width = width;
 }
@@ -131,18 +135,17 @@ QList<ui::GridColumn> TForm_NewXtwh::columnsFor(const Node& node) const {
                     wordsOf(QStringLiteral("SELECT distinct 代码,合疗类型 FROM MZ_HLLX order by 代码"),
                             QStringLiteral("合疗类型"), true));
     } else if (caption == QStringLiteral("系统设置")) {
-        const QList<QPair<QString, int>> widths = {{QStringLiteral("序号"), 53},
-                                                   {QStringLiteral("类型"), 100},
-                                                   {QStringLiteral("值"), 100},
-                                                   {QStringLiteral("备注"), 150}};
-        for (const auto& [title, width] : widths) setWidth(columns, title, width);
+        setWidths(columns, {{QStringLiteral("序号"), 53},
+                            {QStringLiteral("类型"), 100},
+                            {QStringLiteral("值"), 100},
+                            {QStringLiteral("备注"), 150}});
         for (ui::GridColumn& column : columns) column.readOnly = column.title != QStringLiteral("值");
     } else if (isAuditNode(caption)) {
-        const QList<QPair<QString, int>> widths = {
-            {QStringLiteral("时间"), 140}, {QStringLiteral("工作站"), 90},  {QStringLiteral("科室"), 70},
-            {QStringLiteral("用户"), 70},  {QStringLiteral("操作"), 90},    {QStringLiteral("表名"), 100},
-            {QStringLiteral("主键"), 130}, {QStringLiteral("修改前"), 220}, {QStringLiteral("修改后"), 220}};
-        for (const auto& [title, width] : widths) setWidth(columns, title, width);
+        setWidths(columns, {{QStringLiteral("时间"), 140}, {QStringLiteral("工作站"), 90},
+                            {QStringLiteral("科室"), 70},   {QStringLiteral("用户"), 70},
+                            {QStringLiteral("操作"), 90},   {QStringLiteral("表名"), 100},
+                            {QStringLiteral("主键"), 130},  {QStringLiteral("修改前"), 220},
+                            {QStringLiteral("修改后"), 220}});
     }
     return columns;
 }

@@ -47,20 +47,10 @@ constexpr int kRefreshDelayMs = 400;
 const QString kTemplateFilter = QStringLiteral("报表模板 (*.rmf *.RMF)");
 
 QString objectCaption(const ReportObject& object) {
-    switch (object.kind) {
-        case ObjectKind::Text: {
-            QString text = object.text.simplified();
-            if (text.size() > 24) text = text.left(23) + QStringLiteral("…");
-            return QStringLiteral("文本  %1").arg(text);
-        }
-        case ObjectKind::Line:
-            return QStringLiteral("线");
-        case ObjectKind::Rect:
-            return QStringLiteral("矩形");
-        case ObjectKind::Image:
-            return QStringLiteral("图像");
-    }
-    return {};
+    if (object.kind != ObjectKind::Text) return objectKindName(object.kind);
+    QString text = object.text.simplified();
+    if (text.size() > 24) text = text.left(23) + QStringLiteral("…");
+    return QStringLiteral("文本  %1").arg(text);
 }
 
 QString mm(double value) {

@@ -31,20 +31,6 @@ const std::pair<const char*, const char*> kFormats[] = {
     {"#,##0.00", "千分位两位小数"}, {"yyyy-MM-dd", "日期 2024-03-15"},
     {"yyyy年M月d日", "日期 2024年3月15日"}, {"yyyy-MM-dd hh:mm", "日期时间"}, {"hh:mm", "时间"}};
 
-QString objectTitle(ObjectKind kind) {
-    switch (kind) {
-        case ObjectKind::Text:
-            return QStringLiteral("文本");
-        case ObjectKind::Line:
-            return QStringLiteral("线");
-        case ObjectKind::Rect:
-            return QStringLiteral("矩形");
-        case ObjectKind::Image:
-            return QStringLiteral("图像");
-    }
-    return {};
-}
-
 }  // namespace
 
 PropertyPanel::PropertyPanel(DesignScene* scene, QWidget* parent)
@@ -280,7 +266,7 @@ void PropertyPanel::fill() {
     m_bandBox->setVisible(showBand);
     if (showObject) {
         const ReportObject& object = m_document->object(refs.constFirst());
-        m_title->setText(refs.size() == 1 ? objectTitle(object.kind)
+        m_title->setText(refs.size() == 1 ? objectKindName(object.kind)
                                           : QStringLiteral("%1 个对象（改动用于全部）").arg(refs.size()));
         fillObject(object);
     } else if (showBand) {

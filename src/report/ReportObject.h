@@ -12,6 +12,21 @@ namespace report {
 
 enum class ObjectKind { Text, Line, Rect, Image };
 
+// The kind's name as the designer shows it: "文本", "线", "矩形", "图像".
+inline QString objectKindName(ObjectKind kind) {
+    switch (kind) {
+        case ObjectKind::Text:
+            return QStringLiteral("文本");
+        case ObjectKind::Line:
+            return QStringLiteral("线");
+        case ObjectKind::Rect:
+            return QStringLiteral("矩形");
+        case ObjectKind::Image:
+            return QStringLiteral("图像");
+    }
+    return {};
+}
+
 // One object of a band. Every length is in millimetres, relative to the band's top-left
 // corner (the page's left margin).
 struct ReportObject {
